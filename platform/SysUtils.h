@@ -40,6 +40,8 @@ std::int32_t StrToInt(const std::string& text);
 
 // The application's title from the program file's path: no folder, nothing from the first full
 // stop on, every character after the first in lower case ("C:/x/MYGAME.EXE" gives "Mygame").
+// The first character keeps its case ("tornakel" stays "tornakel"); '/' and '\\' both end a
+// folder, and only ASCII letters are lowered.
 std::string TitleFromProgramPath(const std::string& path);
 
 // The text an error box shows for an exception's message: a full stop is added unless the

@@ -1,7 +1,10 @@
-#include <cstdio>
+#include "Forms.h"
+#include "Unit1.h"
 
 int main()
 {
-    std::puts("tornakel: the window is not there yet.");
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
     return 0;
 }

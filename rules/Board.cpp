@@ -17,9 +17,10 @@ int LandingRow(int column)
 {
     if (!IsColumn(column))
         return 0;
-    // The floor is never empty, so the scan stops at row 7 at the latest.
+    // The floor stops the scan at row 7 at the latest; the bound keeps a board whose floor was
+    // never laid inside its 49 bytes as well.
     int row = 0;
-    while (Board[CellIndex(row + 1, column)] == Empty)
+    while (row < BoardRows && Board[CellIndex(row + 1, column)] == Empty)
         ++row;
     return row;
 }

@@ -1,0 +1,82 @@
+#include "Dialogs.h"
+#include "Forms.h"
+#include "QtPeers.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+
+#include <climits>
+#include <unistd.h>
+
+struct ApplicationState {
+    int argc = 1;
+    char name[9] = "tornakel";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> toolkit;
+};
+
+namespace {
+TApplication theApplication;
+}
+
+TApplication* Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr), state_(std::make_unique<ApplicationState>()) {}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+}
+
+void TApplication::Initialize()
+{
+    if (!QCoreApplication::instance())
+        state_->toolkit = std::make_unique<QApplication>(state_->argc, state_->argv);
+}
+
+void TApplication::AdoptForm(TForm* form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_) {
+        mainForm_->Show();
+        QApplication::exec();
+    }
+    DestroyForms();
+    state_->toolkit.reset();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!Components().empty())
+        delete Components().back();
+    mainForm_ = nullptr;
+}
+
+std::string TApplication::Title() const
+{
+    // The name of the program file itself, wherever it was started from.
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return TitleFromProgramPath(state_->name);
+    return TitleFromProgramPath(std::string(path, static_cast<std::size_t>(length)));
+}
+
+void TApplication::Guard(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error.what());
+    }
+}
+
+void TApplication::ShowException(const std::string& message)
+{
+    Dialogs().ErrorBox(Title(), ErrorBoxText(message));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The ancestors every control shares: ownership, placement, visibility, fonts and colours.
+
+#include "Graphics.h"
+#include "Property.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// Every event handler takes the object that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TForm;
+struct ControlPeer;   // the toolkit's side of a control, known only inside the platform
+struct PaintContext;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;  // destroys what it owns, last created first
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    virtual const char* ClassName() const = 0;
+    TComponent* Owner() const { return owner_; }
+    const std::vector<TComponent*>& Components() const { return components_; }
+
+    std::string Name;
+
+private:
+    TComponent* owner_;
+    std::vector<TComponent*> components_;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    Property<int> Left{0}, Top{0}, Width{0}, Height{0};
+    Property<bool> Visible{true};
+    Property<bool> Enabled{true};
+    Property<std::string> Caption;
+    Property<TColor> Color{clBtnFace};
+    Property<bool> ParentColor{false};
+    TFont Font;
+    Property<bool> ParentFont{true};
+    Property<int> TabOrder{-1};
+
+    // The form that shows the control; set when the form creates it.
+    TForm* Parent() const { return parent_; }
+    void SetParent(TForm* form) { parent_ = form; }
+
+    // Runs OnClick just as a press does; only buttons have one.
+    TNotifyEvent OnClick;
+
+    // The platform's side of the control: created once the whole layout is read.
+    virtual void Realize(TForm& form) = 0;
+    ControlPeer* Peer() const { return peer_.get(); }
+    // The colour the control shows, after ParentColor.
+    TColor EffectiveColor() const;
+    // The font the control shows, after ParentFont.
+    const TFont& EffectiveFont() const;
+
+protected:
+    void SetPeer(std::unique_ptr<ControlPeer> peer);
+    TForm* parent_ = nullptr;
+
+private:
+    friend class TForm;
+    std::unique_ptr<ControlPeer> peer_;
+};
+
+// A control painted on its form's surface, in creation order, beneath every windowed control.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+    void Realize(TForm& form) override;
+    virtual void Paint(PaintContext& context) const = 0;
+    // Asks the form to paint the control's box again.
+    void Invalidate() const;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Controls.h"
+
+enum class TShapeType { stRectangle, stCircle };
+
+// A rectangle or circle filled with its brush and outlined with its pen. Changing the brush's
+// colour repaints it.
+class TShape : public TGraphicControl {
+public:
+    explicit TShape(TComponent* owner);
+    const char* ClassName() const override { return "TShape"; }
+    Property<TShapeType> Shape{TShapeType::stRectangle};
+    TBrush Brush;
+    TPen Pen;
+    void Paint(PaintContext& context) const override;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+// Forms read from a layout description, and the application that runs them.
+
+#include "Controls.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+// How a form class meets its layout description: each control the layout creates is stored in
+// the field of the same name, and each event names a handler of the class.
+struct FieldBinding {
+    std::string name;
+    std::function<bool(TComponent*)> assign;  // false when the control is of another class
+    std::function<bool()> assigned;
+};
+
+struct HandlerBinding {
+    std::string name;
+    TNotifyEvent handler;
+};
+
+struct FormBindings {
+    std::vector<FieldBinding> fields;
+    std::vector<HandlerBinding> handlers;
+};
+
+template <typename T>
+FieldBinding Field(std::string name, T*& field)
+{
+    return {std::move(name),
+            [&field](TComponent* component) {
+                field = dynamic_cast<T*>(component);
+                return field != nullptr;
+            },
+            [&field] { return field != nullptr; }};
+}
+
+template <typename Form>
+HandlerBinding Handler(std::string name, Form* form, void (Form::*method)(TObject*))
+{
+    return {std::move(name), [form, method](TObject* sender) { (form->*method)(sender); }};
+}
+
+enum class THelpType { htContext, htKeyword };
+
+struct FormPeer;
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    Property<bool> AlphaBlend{false};
+    Property<int> AlphaBlendValue{255};
+    Property<bool> TransparentColor{false};
+    Property<TColor> TransparentColorValue{clBlack};
+    Property<bool> KeyPreview{false};
+    Property<THelpType> HelpType{THelpType::htContext};
+    Property<bool> OldCreateOrder{false};
+    Property<bool> AutoScroll{true};
+    Property<int> PixelsPerInch{96};
+    Property<int> TextHeight{13};
+    TNotifyEvent OnCreate;
+
+    // Reads the layout description, creates and binds every control, and last runs OnCreate.
+    // A layout that does not fit the class raises ELayoutError; an exception from OnCreate is
+    // shown in the error box and the form is finished all the same.
+    void Create();
+    // The same from a layout text, for forms built on the spot (and their tests).
+    void CreateFromText(const std::string& text, const std::string& fileName);
+
+    void Show();
+    void Hide();
+    bool Showing() const;
+
+    // Labels, shapes and windowed controls in the order the layout created them.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    TControl* FindControl(const std::string& name) const;
+
+    // The scroll range is the largest right and bottom edge of the visible controls.
+    int HorzScrollRange() const;
+    int VertScrollRange() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    bool HorzScrollBarVisible() const;
+    bool VertScrollBarVisible() const;
+    // The windowed control that has the keyboard focus, if any.
+    TControl* FocusedControl() const;
+
+    void Realize(TForm& form) override;
+    FormPeer* Window() const;
+
+protected:
+    virtual std::string LayoutName() const = 0;
+    virtual FormBindings Bindings() = 0;
+
+private:
+    friend class LayoutLoader;
+    void Finish();
+    std::vector<TControl*> controls_;
+};
+
+// The layout description does not fit the form class, or cannot be read.
+class ELayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ApplicationState;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    // Starts the toolkit, unless a test has already started it.
+    void Initialize();
+
+    // Makes the form, sets the caller's reference to it before its construction runs, and builds
+    // it; the first form made is the main window.
+    template <typename T>
+    void CreateForm(T*& reference)
+    {
+        auto* form = new T(this);
+        reference = form;
+        AdoptForm(form);
+        form->Create();
+    }
+
+    // Shows the main window and handles events until it is closed; then the forms are destroyed.
+    void Run();
+
+    // The program file's name without folder and extension, first letter kept, the rest lower.
+    std::string Title() const;
+    TForm* MainForm() const { return mainForm_; }
+
+    // Runs an event handler inside the application's exception handler: an exception is shown
+    // in the error box and the caller goes on.
+    void Guard(const std::function<void()>& handler);
+    void ShowException(const std::string& message);
+
+    // Destroys every form now (and so closes their media players).
+    void DestroyForms();
+
+private:
+    void AdoptForm(TForm* form);
+    TForm* mainForm_ = nullptr;
+    std::unique_ptr<ApplicationState> state_;
+};
+
+// The one application object of the program.
+extern TApplication* Application;

@@ -1,0 +1,36 @@
+#pragma once
+
+// A media player control: one file at a time, opened, played and closed on request. The form
+// never shows it; it only carries the player's device.
+
+#include "Controls.h"
+
+#include <memory>
+#include <string>
+
+class AudioPlayer;
+
+class TMediaPlayer : public TControl {
+public:
+    explicit TMediaPlayer(TComponent* owner);
+    ~TMediaPlayer() override;  // a device still open is closed, and its sound stops
+    const char* ClassName() const override { return "TMediaPlayer"; }
+
+    // Only stored; it takes effect at the next Open. A bare name is looked up in the current
+    // directory.
+    Property<std::string> FileName;
+
+    // Closes what is open, then opens FileName; raises EMCIDeviceError when it cannot.
+    void Open();
+    // Plays from the start to the end, once, and returns at once.
+    void Play();
+    // Stops and releases the device; does nothing when closed, and never raises.
+    void Close();
+
+    bool IsOpen() const;
+    AudioPlayer& Device() const { return *device_; }
+    void Realize(TForm& form) override;
+
+private:
+    std::unique_ptr<AudioPlayer> device_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+// Labels, entry boxes, buttons and the multi-line text box.
+
+#include "Controls.h"
+
+#include <string>
+#include <vector>
+
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* owner);
+    const char* ClassName() const override { return "TLabel"; }
+    Property<bool> AutoSize{true};
+    Property<bool> Transparent{false};
+    void Realize(TForm& form) override;
+    void Paint(PaintContext& context) const override;
+    // Fits Width and Height to the caption in the label's font.
+    void AdjustSize();
+};
+
+// A single-line entry box. Its Text lives in the widget the player types into.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* owner);
+    const char* ClassName() const override { return "TEdit"; }
+    Property<std::string> Text;
+    void Clear() { Text = ""; }
+    void Realize(TForm& form) override;
+};
+
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* owner);
+    const char* ClassName() const override { return "TButton"; }
+    Property<bool> Default{false};
+    Property<bool> Cancel{false};
+    // Runs OnClick, as a press does, inside the caller's handler.
+    void Click();
+    void Realize(TForm& form) override;
+};
+
+// The lines of a text box, as the bytes they were read as.
+class TStrings {
+public:
+    void Add(const std::string& line);
+    void Clear();
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const std::string& operator[](int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+    const std::vector<std::string>& Lines() const { return lines_; }
+    void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+
+private:
+    std::vector<std::string> lines_;
+    std::function<void()> changed_;
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TMemo : public TControl {
+public:
+    explicit TMemo(TComponent* owner);
+    const char* ClassName() const override { return "TMemo"; }
+    TStrings Lines;
+    Property<bool> WordWrap{true};
+    Property<bool> WantReturns{true};
+    Property<bool> ReadOnly{false};
+    Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
+    void Realize(TForm& form) override;
+};
+
+// Bytes read from a single-byte text file, shown as UTF-8 where they are valid UTF-8 and as
+// Windows-1252 otherwise, so no file makes unreadable text.
+std::string DisplayText(const std::string& bytes);

@@ -59,13 +59,14 @@ QColor ToQColor(TColor color)
 
 QFont ToQFont(const TFont& font)
 {
-    // The window's faces are not on this desktop: a sans face with the same metrics stands in
-    // for the dialog face, and the heaviest sans face here for the display face.
+    // The window's faces are not on this desktop. The condensed sans face stands in for the
+    // dialog face: at 11 pixels its text is 13 high, as the layout was drawn for, so the layout
+    // keeps its pixel sizes; the heaviest sans face here stands in for the display face.
     const std::string name = font.Name;
     const bool display = name == "Arial Black";
     QString family = ToQString(name);
     if (name == "MS Sans Serif")
-        family = QStringLiteral("Liberation Sans");
+        family = QStringLiteral("DejaVu Sans Condensed");
     else if (display)
         family = QStringLiteral("DejaVu Sans");
 

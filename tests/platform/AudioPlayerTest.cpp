@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,12 +28,43 @@ constexpr auto kPatience = 5s;
 // How long a stopped player is watched for stray sound.
 constexpr auto kQuiet = 300ms;
 
+// Set before main, so before anything in this program starts GStreamer: its texts follow the
+// user's language and the expected ones are English, and its leak tracer counts the elements
+// still alive.
+const bool kEnvironmentSet = [] {
+    setenv("LANGUAGE", "en", 1);
+    setenv("GST_TRACERS", "leaks(filters=GstElement)", 1);
+    return true;
+}();
+
+// The sound system's elements still alive; nothing when the leak tracer is not running.
+std::optional<unsigned> LiveElements()
+{
+    std::optional<unsigned> live;
+    GList* tracers = gst_tracing_get_active_tracers();
+    for (GList* tracer = tracers; tracer; tracer = tracer->next) {
+        if (std::string(G_OBJECT_TYPE_NAME(tracer->data)) != "GstLeaksTracer")
+            continue;
+        GstStructure* info = nullptr;
+        g_signal_emit_by_name(tracer->data, "get-live-objects", &info);
+        if (info) {
+            live = gst_value_list_get_size(gst_structure_get_value(info, "live-objects-list"));
+            gst_structure_free(info);
+        }
+    }
+    g_list_free_full(tracers, gst_object_unref);
+    return live;
+}
+
 // Runs a pipeline in the sound system's element syntax until its end; makes the test's sound files.
 void RunToEnd(const std::string& description)
 {
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
-    ASSERT_NE(pipeline, nullptr) << (error ? error->message : description);
+    const std::string problem = error ? error->message : "";
+    if (error)
+        g_error_free(error);
+    ASSERT_TRUE(pipeline && problem.empty()) << description << ": " << problem;
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* message = gst_bus_timed_pop_filtered(
@@ -57,11 +89,10 @@ std::string TinyMidi()
         '\x00', '\x90', '\x48', '\x64', '\x30', '\x80', '\x48', '\x00',          // C
         '\x00', '\xFF', '\x2F', '\x00',                                           // end of track
     };
-    std::string file = std::string("MThd") + std::string("\x00\x00\x00\x06", 4) + std::string("\x00\x00", 2)
-                       + std::string("\x00\x01", 2) + std::string("\x00\x60", 2);  // one track, 96 ticks a beat
-    file += "MTrk";
-    file += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size());
-    return file + track;
+    // Header: six bytes follow, format 0, one track, 96 ticks a beat.
+    const std::string header("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
+    const std::string trackLength = std::string(3, '\x00') + static_cast<char>(track.size());
+    return header + "MTrk" + trackLength + track;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
@@ -110,8 +141,7 @@ class AudioPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The sound system's texts follow the user's language; the expected ones are English.
-        setenv("LANGUAGE", "en", 1);
+        ASSERT_TRUE(kEnvironmentSet);
         WarmUpAudio();
         char pattern[] = "/tmp/tornakel-audio-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -300,28 +330,38 @@ TEST_F(AudioPlayerTest, TwoPlayersSoundTogetherAndClosingOneLeavesTheOtherPlayin
     EXPECT_TRUE(musicPlayer->IsOpen());
 }
 
-TEST_F(AudioPlayerTest, AnOpenDeviceHoldsItsFileAndCloseReleasesIt)
+TEST_F(AudioPlayerTest, AnOpenDeviceHoldsItsFileAndEveryWayOfClosingReleasesEverything)
 {
-    const fs::path file = folder_ / "vrolijk.mp3";
+    const fs::path music = folder_ / "vrolijk.mp3";
     const fs::path tune = folder_ / "champion.mid";
     auto capture = std::make_shared<AudioCapture>();
     AudioPlayer player;
     player.RouteToCapture(capture);
     player.Open("vrolijk.mp3");
     player.Play();
-    EXPECT_EQ(DescriptorsOn(file), 1);
+    EXPECT_EQ(DescriptorsOn(music), 1);
     player.Close();
-    EXPECT_EQ(DescriptorsOn(file), 0);
+    EXPECT_EQ(DescriptorsOn(music), 0);
 
     const int before = OpenDescriptors();
+    const auto elementsBefore = LiveElements();
+    ASSERT_TRUE(elementsBefore.has_value()) << "GStreamer was started before the leak tracer was asked for";
     for (int cycle = 0; cycle < 200; ++cycle) {
         player.Open(cycle % 20 == 0 ? "champion.mid" : "vrolijk.mp3");
-        player.Play();
+        if (cycle % 2 == 0)
+            player.Play();
         player.Close();
     }
-    EXPECT_EQ(Thrown([&] { player.Open("ontbreekt.mp3"); }), "Resource not found.");  // lets go of everything too
+    EXPECT_EQ(Thrown([&] { player.Open("tekst.mid"); }), "Could not determine type of stream.");
+    EXPECT_EQ(Thrown([&] { player.Open("ontbreekt.mp3"); }), "Resource not found.");
+    {
+        AudioPlayer destroyedOpen;
+        destroyedOpen.RouteToCapture(capture);
+        destroyedOpen.Open("vrolijk.mp3");
+    }
     EXPECT_EQ(OpenDescriptors(), before);
-    EXPECT_EQ(DescriptorsOn(file) + DescriptorsOn(tune), 0);
+    EXPECT_EQ(DescriptorsOn(music) + DescriptorsOn(tune), 0);
+    EXPECT_EQ(LiveElements(), elementsBefore);
 }
 
 // The game must go on where no sound device can be had: the file opens and plays to nobody, and
@@ -333,6 +373,8 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
         "filesink location=/no-such-folder/speaker",   // a device that cannot be opened
         "no-such-element",                             // a device the sound system does not know
     };
+    const int descriptors = OpenDescriptors();
+    const auto elements = LiveElements();
     for (const std::string& device : devices) {
         SCOPED_TRACE(device);
         AudioPlayer player;
@@ -347,7 +389,10 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
         EXPECT_EQ(Thrown([&] { player.Open("ontbreekt.mp3"); }), "Resource not found.");
         EXPECT_EQ(Thrown([&] { player.Open("tekst.mid"); }), "Could not determine type of stream.");
         EXPECT_FALSE(player.IsOpen());
+        player.Open("vrolijk.mp3");  // and left open for the destructor
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(LiveElements(), elements);
 }
 
 TEST_F(AudioPlayerTest, WarmingUpFromOtherThreadsLeavesPlayersWorking)

@@ -94,7 +94,8 @@ void DropMessages(GstElement* pipeline)
 }
 
 // Stops the pipeline and lets it go. Messages still queued on its bus hold references to the
-// pipeline, so they are dropped first or the pipeline would never be freed.
+// pipeline and would keep it alive; a pipeline drops them itself on reaching NULL by default, and
+// this makes sure of it.
 bool StopPipeline(GstElement* pipeline)
 {
     if (gst_element_set_state(pipeline, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE)

@@ -1,3 +1,4 @@
+#include "AudioPlayer.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "QtPeers.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 
 #include <climits>
+#include <thread>
 #include <unistd.h>
 
 struct ApplicationState {
@@ -44,7 +46,11 @@ void TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->Show();
+        // The sound system takes a tenth of a second to start: do it beside the shown window,
+        // so neither start-up nor the first press of a music button waits for it.
+        std::thread warmUp(WarmUpAudio);
         QApplication::exec();
+        warmUp.join();
     }
     DestroyForms();
     state_->toolkit.reset();

@@ -31,9 +31,12 @@ TEST(DisplayText, KeepsValidUtf8AndReadsAnythingElseAsWindows1252)
         {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5", "a three-byte character"},
         {"\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5", "a four-byte character"},
         {"\x80", "\xE2\x82\xAC", "0x80 is the euro sign"},
+        {"caf\xE9", "caf\xC3\xA9", "0xE9 is e acute"},
         {"\x93" "aan" "\x94", "\xE2\x80\x9C" "aan" "\xE2\x80\x9D", "curly quotes"},
         {"\x85", "\xE2\x80\xA6", "ellipsis"},
         {"\xA0\xFF", "\xC2\xA0\xC3\xBF", "the upper half as Latin-1"},
+        {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9", "one bad byte makes the whole text single-byte"},
+        {"abc\xC3", "abc\xC3\x83", "a sequence cut off at the end"},
         {"\xC3" "abc", "\xC3\x83" "abc", "a sequence cut off by a letter"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF", "an overlong form"},
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "an encoded surrogate"},
@@ -83,18 +86,18 @@ TEST(Memo, ShowsEachLineAsOneWrappedParagraphWithoutScrollBars)
     form.CreateFromText(Unscaled(MemoLayout), "Memo.form");
     form.Show();
     const std::string longLine(40, 'x');
-    for (const std::string& line : {std::string("Regel \xC3\xA9\xC3\xA9n"), std::string("\x80 5"), std::string(),
+    for (const std::string& line : {std::string("Regel \xC3\xA9\xC3\xA9n"), std::string("caf\xE9"), std::string(),
                                     longLine + " " + longLine + " " + longLine, std::string("  ingesprongen")})
         form.Memo1->Lines.Add(line);
     ProcessEvents();
 
     auto* memo = static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1));
     const std::vector<std::string> expected = {
-        "Regel \xC3\xA9\xC3\xA9n", "\xE2\x82\xAC 5", "", longLine + " " + longLine + " " + longLine, "  ingesprongen",
+        "Regel \xC3\xA9\xC3\xA9n", "caf\xC3\xA9", "", longLine + " " + longLine + " " + longLine, "  ingesprongen",
     };
     EXPECT_EQ(Paragraphs(memo), expected);
     EXPECT_EQ(form.Memo1->Lines.Count(), 5);
-    EXPECT_EQ(form.Memo1->Lines[1], "\x80 5");  // the lines keep the bytes they were given
+    EXPECT_EQ(form.Memo1->Lines[1], "caf\xE9");  // the lines keep the bytes they were given
 
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_GT(memo->document()->findBlockByNumber(3).layout()->lineCount(), 1);

@@ -42,6 +42,9 @@ void FormSurface::paintEvent(QPaintEvent*)
 FormWindow::FormWindow(TForm& form) : form_(form), surface_(new FormSurface(form, nullptr))
 {
     setFrameShape(QFrame::NoFrame);
+    // A scroll area takes the focus itself; the window must not, or Tab would stop on it between
+    // the last control and the first, and the arrow keys would scroll it.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(surface_);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -211,6 +211,25 @@ TEST(Focus, TheFirstFocusGoesToTheFirstControlInTabOrderThatCanTakeIt)
     EXPECT_EQ(NameOf(form.FocusedControl()), "Memo1");
 }
 
+TEST(Focus, TabFollowsTabOrderAndSkipsWhatCannotTakeTheFocus)
+{
+    DialogRecorder dialogs;
+    TFocusForm form(nullptr);
+    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
+    form.Show();
+    ProcessEvents();
+    ASSERT_EQ(NameOf(form.FocusedControl()), "Memo1");
+
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        SendKey(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(NameOf(form.FocusedControl()));
+    }
+    const std::vector<std::string> expected = {"Edit1", "Button2", "Memo1", "Edit1"};
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(form.clicks.empty());
+}
+
 TEST(Focus, EnterAndEscPressNoButton)
 {
     DialogRecorder dialogs;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,65 @@ TEST(Labels, SizeThemselvesToTheirCaptionAndFont)
     form.Label1->Caption = "";
     EXPECT_EQ(form.Label1->Width.Get(), 0);
     EXPECT_EQ(form.Label1->Height.Get(), ActualTextHeight());
+}
+
+// ---- scaling ----
+
+class TGridForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TGridForm"; }
+    std::array<TShape*, 7> cells{};
+
+protected:
+    std::string LayoutName() const override { return "Grid.form"; }
+    FormBindings Bindings() override
+    {
+        FormBindings bindings;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            bindings.fields.push_back(Field("Shape" + std::to_string(i + 1), cells[i]));
+        return bindings;
+    }
+};
+
+// Seven board cells on a diagonal, each sharing its right column and bottom row with the next
+// one's left column and top row, as the board's neighbours do.
+std::string GridLayout(int textHeight)
+{
+    std::string layout = "object Form1: TGridForm\n  TextHeight = " + std::to_string(textHeight) + "\n";
+    for (int k = 0; k < 7; ++k)
+        layout += "  object Shape" + std::to_string(k + 1) + ": TShape\n    Left = " + std::to_string(216 + 64 * k) +
+                  "\n    Top = " + std::to_string(160 + 64 * k) + "\n    Width = 65\n    Height = 65\n  end\n";
+    return layout + "end\n";
+}
+
+TEST(Scaling, TheLayoutFollowsTheActualTextHeightAndNeighboursKeepTheirSharedOutline)
+{
+    const int actual = ActualTextHeight();
+    for (int designed : {actual, 13, actual - 1, actual + 1, 2 * actual, (actual * 2) / 3}) {
+        SCOPED_TRACE("designed for a text height of " + std::to_string(designed) + ", actual " +
+                     std::to_string(actual));
+        DialogRecorder dialogs;
+        TGridForm form(nullptr);
+        form.CreateFromText(GridLayout(designed), "Grid.form");
+        const double scale = static_cast<double>(actual) / designed;
+        for (std::size_t k = 0; k < form.cells.size(); ++k) {
+            const TShape& cell = *form.cells[k];
+            SCOPED_TRACE("Shape" + std::to_string(k + 1));
+            EXPECT_NEAR(cell.Left, (216 + 64 * k) * scale, 1.0);
+            EXPECT_NEAR(cell.Top, (160 + 64 * k) * scale, 1.0);
+            EXPECT_NEAR(cell.Width, 65 * scale, 1.0);
+            EXPECT_NEAR(cell.Height, 65 * scale, 1.0);
+            if (k + 1 < form.cells.size()) {
+                EXPECT_EQ(cell.Left + cell.Width - 1, form.cells[k + 1]->Left.Get());
+                EXPECT_EQ(cell.Top + cell.Height - 1, form.cells[k + 1]->Top.Get());
+            }
+        }
+        if (designed == actual) {
+            EXPECT_EQ(form.cells[0]->Left.Get(), 216);
+            EXPECT_EQ(form.cells[0]->Width.Get(), 65);
+        }
+    }
 }
 
 } // namespace

@@ -42,6 +42,9 @@ void FormSurface::paintEvent(QPaintEvent*)
 FormWindow::FormWindow(TForm& form) : form_(form), surface_(new FormSurface(form, nullptr))
 {
     setFrameShape(QFrame::NoFrame);
+    // A scroll area takes the focus itself; the window must not, or Tab would stop on it between
+    // the last control and the first, and the arrow keys would scroll it.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(surface_);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -112,6 +115,18 @@ int Scaled(int value, int numerator, int denominator)
     return static_cast<int>((static_cast<long long>(value) * numerator) / denominator);
 }
 
+// Scales a box's first and last pixel rather than its size: neighbours that share a pixel (the
+// board's cells share their outlines) still share one, where a separately rounded size would
+// leave some of them side by side with a double outline.
+void ScaleSpan(Property<int>& start, Property<int>& length, int numerator, int denominator)
+{
+    const int first = start;
+    const int size = length;
+    start = Scaled(first, numerator, denominator);
+    length = size > 0 ? Scaled(first + size - 1, numerator, denominator) - start + 1
+                      : Scaled(size, numerator, denominator);
+}
+
 } // namespace
 
 void TForm::Finish()
@@ -122,10 +137,8 @@ void TForm::Finish()
     const int designed = TextHeight;
     if (designed > 0 && actual != designed) {
         for (TControl* control : controls_) {
-            control->Left = Scaled(control->Left, actual, designed);
-            control->Top = Scaled(control->Top, actual, designed);
-            control->Width = Scaled(control->Width, actual, designed);
-            control->Height = Scaled(control->Height, actual, designed);
+            ScaleSpan(control->Left, control->Width, actual, designed);
+            ScaleSpan(control->Top, control->Height, actual, designed);
             if (!control->ParentFont)
                 control->Font.Height = Scaled(control->Font.Height, actual, designed);
         }

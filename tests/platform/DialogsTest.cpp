@@ -1,0 +1,181 @@
+// The dialog service: the recorder that most tests use, and the real Qt message box and error box.
+
+#include "Dialogs.h"
+#include "FormFixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(DialogRecorder, RecordsBeepsMessagesAndErrorBoxesInOrderWithTheTitleAsCaption)
+{
+    DialogRecorder dialogs;
+    MessageBeep(0);
+    ShowMessage("Geef een getal in!");
+    Application->ShowException("Rij vol");
+    MessageBeep(48);
+    ShowMessage("");
+
+    const std::string title = Application->Title();
+    const std::vector<DialogRecord> expected = {
+        {DialogKind::Beep, "", ""},
+        {DialogKind::Message, title, "Geef een getal in!"},
+        {DialogKind::ErrorBox, title, "Rij vol."},
+        {DialogKind::Beep, "", ""},
+        {DialogKind::Message, title, ""},
+    };
+    EXPECT_EQ(dialogs.Journal, expected);
+}
+
+TEST(DialogRecorder, CallsOnRecordWhileTheCallerWaits)
+{
+    DialogRecorder dialogs;
+    std::vector<std::string> events;
+    dialogs.OnRecord = [&](const DialogRecord& record) {
+        events.push_back("record " + record.text + " (" + std::to_string(dialogs.Journal.size()) + " in journal)");
+    };
+    events.push_back("before");
+    ShowMessage("eerste");
+    events.push_back("between");
+    Application->ShowException("tweede");
+    events.push_back("after");
+
+    const std::vector<std::string> expected = {
+        "before", "record eerste (1 in journal)", "between", "record tweede. (2 in journal)", "after",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST(DialogRecorder, AnInnerRecorderStandsInWhileItLivesAndThenGivesBack)
+{
+    DialogRecorder outer;
+    ShowMessage("buiten 1");
+    {
+        DialogRecorder inner;
+        ShowMessage("binnen");
+        EXPECT_EQ(inner.Journal.size(), 1u);
+    }
+    ShowMessage("buiten 2");
+    ASSERT_EQ(outer.Journal.size(), 2u);
+    EXPECT_EQ(outer.Journal[0].text, "buiten 1");
+    EXPECT_EQ(outer.Journal[1].text, "buiten 2");
+}
+
+// ---- the real dialogs ----
+
+struct SeenBox {
+    bool found = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString caption;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QString labelText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QPoint centre;
+    QPoint screenCentre;
+};
+
+// Runs `show`, which must open a modal message box; reads the box once it is up and presses its
+// OK button (or, failing that, closes it, so that a fault cannot hang the test).
+SeenBox ReadModalBox(const std::function<void()>& show)
+{
+    SeenBox seen;
+    QObject context;
+    auto attempts = std::make_shared<int>(0);
+    std::function<void()> poll;
+    poll = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*attempts < 200)
+                QTimer::singleShot(5, &context, poll);
+            return;
+        }
+        seen.found = true;
+        seen.icon = box->icon();
+        seen.modality = box->windowModality();
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen.labelText = label->text();
+            seen.labelFormat = label->textFormat();
+        }
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons.push_back(box->standardButton(button));
+        seen.centre = box->frameGeometry().center();
+        seen.screenCentre = box->screen()->availableGeometry().center();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->done(0);
+    };
+    QTimer::singleShot(0, &context, poll);
+    show();
+    return seen;
+}
+
+TEST(RealDialogs, TheMessageIsModalPlainTextWithoutIconAndOneOk)
+{
+    const SeenBox box = ReadModalBox([] { ShowMessage("<b>Speler rood</b> & co"); });
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
+    EXPECT_EQ(box.caption.toStdString(), Application->Title());
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_EQ(box.text.toStdString(), "<b>Speler rood</b> & co");
+    EXPECT_EQ(box.labelFormat, Qt::PlainText);
+    EXPECT_EQ(box.labelText.toStdString(), "<b>Speler rood</b> & co");
+}
+
+TEST(RealDialogs, ACarriageReturnStartsANewLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Niemand heeft gewonnen!!\rHet spel begint op nieuw!!",
+         "Niemand heeft gewonnen!!\nHet spel begint op nieuw!!"},
+        {"een\r\ntwee", "een\ntwee"},
+        {"een\ntwee", "een\ntwee"},
+        {"\r\r", "\n\n"},
+    };
+    for (const auto& [given, shown] : cases) {
+        SCOPED_TRACE(given);
+        const SeenBox box = ReadModalBox([&] { ShowMessage(given); });
+        ASSERT_TRUE(box.found);
+        EXPECT_EQ(box.text.toStdString(), shown);
+    }
+}
+
+TEST(RealDialogs, TheMessageIsCentredOnTheScreen)
+{
+    const SeenBox box = ReadModalBox([] { ShowMessage("Rij vol"); });
+    ASSERT_TRUE(box.found);
+    EXPECT_LE((box.centre - box.screenCentre).manhattanLength(), 2)
+        << "box centre " << box.centre.x() << "," << box.centre.y() << ", screen centre " << box.screenCentre.x()
+        << "," << box.screenCentre.y();
+}
+
+TEST(RealDialogs, TheErrorBoxHasTheStopIconOneOkAndTheTitleAsCaption)
+{
+    const SeenBox box = ReadModalBox([] { Application->ShowException("'<i>7</i>x' is not a valid integer value"); });
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
+    EXPECT_EQ(box.caption.toStdString(), Application->Title());
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_EQ(box.text.toStdString(), "'<i>7</i>x' is not a valid integer value.");
+}
+
+} // namespace

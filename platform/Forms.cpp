@@ -6,10 +6,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 std::string ReadLayoutResource(const std::string& name);
 void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
@@ -112,13 +113,22 @@ int Scaled(int value, int numerator, int denominator)
     return static_cast<int>((static_cast<long long>(value) * numerator) / denominator);
 }
 
+// The layout's TextHeight counts whole pixel rows: the font's ascent and its descent each round
+// up. Adding the unrounded parts first would make the stand-in face a row short of the face the
+// layout was drawn with, and shrink the whole window for nothing.
+int TextHeightOf(const TFont& font)
+{
+    const QFontMetricsF metrics(ToQFont(font));
+    return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+}
+
 } // namespace
 
 void TForm::Finish()
 {
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
     // not, every place and size grows or shrinks with it.
-    const int actual = QFontMetrics(ToQFont(Font)).height();
+    const int actual = TextHeightOf(Font);
     const int designed = TextHeight;
     if (designed > 0 && actual != designed) {
         for (TControl* control : controls_) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <fstream>
@@ -247,3 +248,36 @@ TEST_P(TextFileStartUp, MemoHoldsTheFilesLinesAndTheBoardIsReadyWhateverTheFile)
 
 INSTANTIATE_TEST_SUITE_P(File1, TextFileStartUp, ::testing::ValuesIn(TextFileCases),
                          [](const ::testing::TestParamInfo<TextFileCase>& info) { return info.param.name; });
+
+TEST_F(WindowTest, WideningTheWindowUntilTheMemoShowsRemovesTheScrollBarAndMovesNothing)
+{
+    ShowWindow();
+    ASSERT_TRUE(Form1->HorzScrollBarVisible());
+    const QRect memo = Form1->Memo1->Peer()->widget->geometry();
+
+    Form1->Window()->window->resize(1049 + 40, Form1->Window()->window->height());
+    QApplication::processEvents();
+
+    EXPECT_GE(Form1->ClientWidth(), 1049);
+    EXPECT_FALSE(Form1->HorzScrollBarVisible());
+    EXPECT_EQ(Form1->Memo1->Peer()->widget->geometry(), memo);
+    EXPECT_EQ(std::pair(Form1->Shape1->Left.Get(), Form1->Shape1->Top.Get()), std::pair(216, 160));
+}
+
+TEST_F(WindowTest, EnterAndEscapeInAnEntryBoxPressNoButton)
+{
+    ShowWindow();
+    QWidget* edit = Form1->Edit1->Peer()->widget;
+    Form1->Edit1->Text = "4";
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(recorder_.Journal, Journal{});
+    EXPECT_EQ(Describe(Board), Describe(NewGameBoard()));
+    EXPECT_EQ(PlayerToMove(), 1);
+    EXPECT_EQ(Form1->Edit1->Text.Get(), "4");
+}

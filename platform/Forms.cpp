@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFontMetrics>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -127,13 +126,19 @@ void ScaleSpan(Property<int>& start, Property<int>& length, int numerator, int d
                       : Scaled(size, numerator, denominator);
 }
 
+// The text height the layout's TextHeight stands for: the font's line height in whole pixels.
+int TextHeightOf(const TFont& font)
+{
+    return QFontMetrics(ToQFont(font)).height();
+}
+
 } // namespace
 
 void TForm::Finish()
 {
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
     // not, every place and size grows or shrinks with it.
-    const int actual = QFontMetrics(ToQFont(Font)).height();
+    const int actual = TextHeightOf(Font);
     const int designed = TextHeight;
     if (designed > 0 && actual != designed) {
         for (TControl* control : controls_) {

@@ -7,6 +7,8 @@
 #include <QApplication>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
@@ -32,8 +34,17 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    if (!QCoreApplication::instance())
-        state_->toolkit = std::make_unique<QApplication>(state_->argc, state_->argv);
+    if (QCoreApplication::instance())
+        return;
+    // Without a display the toolkit would abort with advice to reinstall; one plain line says
+    // what is really wrong.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("tornakel: there is no display to open the window on; start it from a desktop session.\n",
+                   stderr);
+        std::exit(1);
+    }
+    state_->toolkit = std::make_unique<QApplication>(state_->argc, state_->argv);
 }
 
 void TApplication::AdoptForm(TForm* form)

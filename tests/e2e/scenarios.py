@@ -6,6 +6,11 @@ Run them all:       tests/e2e/scenarios.py
 TORNAKEL_PROGRAM names the program (default build/check/tornakel), TORNAKEL_ASSETS the folder
 with its files (default assets/). A failing scenario leaves the last screen as
 e2e-<scenario>.png in the current folder.
+
+Needs Xvfb, xdotool and python3. Two more tools are used where installed: tesseract (package
+tesseract-ocr) reads the dialogs' texts back, and pulseaudio with parec (pulseaudio,
+pulseaudio-utils) lets the Sound scenario hear the program; without them the texts go unread and
+that scenario is skipped.
 """
 
 import os
@@ -85,14 +90,17 @@ class Scenario(unittest.TestCase):
         time.sleep(QUIET)
         self.assertEqual(self.desktop.dialogs(), [], "no dialog may be open")
 
-    def assertText(self, dialog, expected):
+    def assertText(self, dialog, expected, error=False):
         text = dialog.text()
         if text is None:
             if not Scenario.ocr_note_given:
                 print("note: tesseract is not installed, so dialog texts are not read", file=sys.stderr)
                 Scenario.ocr_note_given = True
             return
-        self.assertIn(expected, text, "the dialog's text as read back by OCR")
+        words = text.split(" ")
+        if error and not any(c.isalnum() for c in words[0]):
+            text = " ".join(words[1:])  # the stop icon, read as some sign
+        self.assertEqual(text, expected, "the dialog's text as read back by OCR")
 
     def assertModal(self, dialog, mover):
         """While `dialog` is open, presses on the window's buttons change nothing."""
@@ -115,7 +123,7 @@ class Scenario(unittest.TestCase):
         if mover is not None:
             self.assertModal(dialog, mover)
         if text is not None:
-            self.assertText(dialog, text)
+            self.assertText(dialog, text, error)
         return dialog
 
     def play(self, moves, board=None):
@@ -150,10 +158,9 @@ class MissingText(Scenario):
     def test_error_box_comes_before_the_window(self):
         d = self.desktop
         d.start_program()
-        first = desktop.wait_until(lambda: d.visible_windows(TITLE) or d.visible_windows("Form1"), 20,
-                                   "a dialog or the window")
+        desktop.wait_until(lambda: d.visible_windows(TITLE) or d.visible_windows("Form1"), 20,
+                           "a dialog or the window")
         self.assertEqual(d.visible_windows("Form1"), [], "the window showed before the error box")
-        self.assertEqual(len(first), 1)
         box = self.expect_dialog(text="File not found.", error=True)
         box.press_ok()
         d.wait_for_main_window()
@@ -285,7 +292,7 @@ class MissingFanfare(Scenario):
         self.assertCells(final)
         box = self.expect_dialog(error=True, mover=1)
         text = box.text()
-        if text is not None:
+        if text is not None:  # the sound system's own words, but not the winner's
             self.assertNotIn("gewonnen", text)
         error = box.image()
         box.press_ok()

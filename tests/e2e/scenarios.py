@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""The real program under a real X server, played as two people play it.
+
+Run one scenario:   tests/e2e/scenarios.py StartUp
+Run them all:       tests/e2e/scenarios.py
+TORNAKEL_PROGRAM names the program (default build/check/tornakel), TORNAKEL_ASSETS the folder
+with its files (default assets/). A failing scenario leaves the last screen as
+e2e-<scenario>.png in the current folder.
+
+Needs Xvfb, xdotool and python3. Two more tools are used where installed: tesseract (package
+tesseract-ocr) reads the dialogs' texts back, and pulseaudio with parec (pulseaudio,
+pulseaudio-utils) lets the Sound scenario hear the program; without them the texts go unread and
+that scenario is skipped.
+"""
+
+import os
+import sys
+import time
+import unittest
+
+sys.dont_write_bytecode = True
+
+import desktop  # noqa: E402
+import sound  # noqa: E402
+from desktop import ASSETS, TITLE, Desktop, empty_board  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(ROOT, "build", "check", "tornakel"))
+ASSET_DIR = os.environ.get("TORNAKEL_ASSETS", os.path.join(ROOT, "assets"))
+
+# How long a click that must change nothing is given to change something anyway.
+QUIET = 0.4
+
+NO_NUMBER = {1: "Geef een getal in!", 2: "geef een getal in!"}
+ABOVE_SEVEN = "Geef een getal in die kleiner is dan 7"
+COLUMN_FULL = {1: "Rij vol", 2: "Rij voll"}
+WINNER = {1: "Speler rood heeft gewonnen!!", 2: "speler geel heeft gewonnen!"}
+DRAW = "Niemand heeft gewonnen!! Het spel begint op nieuw!!"
+LETTER = {1: "R", 2: "Y"}
+
+
+def drop(board, column, player):
+    """The board after a piece of `player` comes to rest in `column` (1..7)."""
+    rows = [list(r) for r in board]
+    for row in reversed(rows):
+        if row[column - 1] == ".":
+            row[column - 1] = LETTER[player]
+            return ["".join(r) for r in rows]
+    raise AssertionError(f"column {column} is full")
+
+
+def other(player):
+    return 3 - player
+
+
+class Scenario(unittest.TestCase):
+    assets = ASSETS
+    ocr_note_given = False
+
+    def setUp(self):
+        self.desktop = Desktop(PROGRAM, ASSET_DIR, self.assets)
+        self.desktop.__enter__()
+        self.addCleanup(self.desktop.close)
+        self.addCleanup(self.keep_screen_if_failed)
+
+    def keep_screen_if_failed(self):
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        problems = (result.failures + result.errors) if result else []
+        failed = any(t is self or getattr(t, "test_case", None) is self for t, _ in problems)
+        if failed and self.desktop.display:
+            self.desktop.snapshot().save_png(f"e2e-{type(self).__name__}.png")
+            print(f"the screen is in e2e-{type(self).__name__}.png; the program wrote:\n"
+                  + self.desktop.program_output(), file=sys.stderr)
+
+    # -- checks shared by the scenarios -------------------------------------------------------
+
+    def assertCells(self, expected, timeout=5):
+        if not self.desktop.wait_for_cells(expected, timeout):
+            self.assertEqual(self.desktop.cells(), expected, "the board on the screen")
+
+    def assertTurn(self, player):
+        # The buttons may repaint a moment after the cells do.
+        try:
+            desktop.wait_until(lambda: self.desktop.turn() == player, 2, "the turn")
+        except TimeoutError:
+            self.assertEqual(self.desktop.turn(), player, "whose button is enabled")
+
+    def assertNoDialog(self):
+        time.sleep(QUIET)
+        self.assertEqual(self.desktop.dialogs(), [], "no dialog may be open")
+
+    def assertText(self, dialog, expected, error=False):
+        text = dialog.text()
+        if text is None:
+            if not Scenario.ocr_note_given:
+                print("note: tesseract is not installed, so dialog texts are not read", file=sys.stderr)
+                Scenario.ocr_note_given = True
+            return
+        words = text.split(" ")
+        if error and not any(c.isalnum() for c in words[0]):
+            text = " ".join(words[1:])  # the stop icon, read as some sign
+        self.assertEqual(text, expected, "the dialog's text as read back by OCR")
+
+    def assertModal(self, dialog, mover):
+        """While `dialog` is open, presses on the window's buttons change nothing."""
+        before = self.desktop.cells()
+        for control in ("Button3", desktop.PLAYER_CONTROLS[mover][1]):
+            x, y = self.desktop.board.control_centre(control)
+            dx, dy, dw, dh = dialog.rect
+            self.assertFalse(dx <= x < dx + dw and dy <= y < dy + dh, f"{control} lies under the dialog")
+            self.desktop.click(x, y)
+        time.sleep(QUIET)
+        self.assertEqual(self.desktop.cells(), before, "the board changed behind a modal dialog")
+        self.assertEqual([d.wid for d in self.desktop.dialogs()], [dialog.wid],
+                         "a press behind the dialog opened another one, or closed it")
+
+    def expect_dialog(self, text=None, error=False, mover=None):
+        """Waits for the next dialog and checks caption, icon, modality and text; gives it open."""
+        dialog = self.desktop.wait_for_dialog()
+        self.assertEqual(dialog.caption, TITLE)
+        self.assertEqual(dialog.has_error_icon(), error, "the stop icon (error box) or none (message)")
+        if mover is not None:
+            self.assertModal(dialog, mover)
+        if text is not None:
+            self.assertText(dialog, text, error)
+        return dialog
+
+    def play(self, moves, board=None):
+        """Plays (player, column) moves that place a piece without any dialog; gives the board."""
+        board = board or empty_board()
+        for player, column in moves:
+            self.assertTurn(player)
+            self.desktop.move(player, str(column))
+            board = drop(board, column, player)
+            self.assertCells(board)
+        return board
+
+
+class StartUp(Scenario):
+    def test_window_at_start(self):
+        self.desktop.start()
+        self.assertEqual(self.desktop.visible_windows("Form1"), [self.desktop.main_window])
+        self.assertEqual(self.desktop.geometry(self.desktop.main_window)[:2], (-57, 427),
+                         "the window opens where it was laid out, partly off the screen")
+        self.assertCells(empty_board())
+        self.assertEqual(self.desktop.colour_at_design(desktop.RED_DISC_POINT), desktop.RED)
+        self.assertEqual(self.desktop.colour_at_design(desktop.YELLOW_DISC_POINT), desktop.YELLOW)
+        self.assertEqual(self.desktop.colour_at_design(desktop.BACKGROUND_POINT), desktop.BLUE)
+        self.assertTrue(self.desktop.memo_has_text(), "the text of File1.txt beside the board")
+        self.assertTurn(1)
+        self.assertNoDialog()
+
+
+class MissingText(Scenario):
+    assets = tuple(a for a in ASSETS if a != "File1.txt")
+
+    def test_error_box_comes_before_the_window(self):
+        d = self.desktop
+        d.start_program()
+        desktop.wait_until(lambda: d.visible_windows(TITLE) or d.visible_windows("Form1"), 20,
+                           "a dialog or the window")
+        self.assertEqual(d.visible_windows("Form1"), [], "the window showed before the error box")
+        box = self.expect_dialog(text="File not found.", error=True)
+        box.press_ok()
+        d.wait_for_main_window()
+        self.assertCells(empty_board())
+        self.assertFalse(d.memo_has_text(), "nothing was read, so the memo stays empty")
+        self.assertNoDialog()
+        self.play([(1, 5), (2, 5)])
+        self.assertTurn(1)
+
+
+class MovesAndTurn(Scenario):
+    def test_pieces_turns_and_refusals(self):
+        d = self.desktop
+        d.start()
+        # (player, typed text, column it means): the forms a column number may take.
+        board = empty_board()
+        for player, text, column in [(1, "4", 4), (2, "4", 4), (1, "+3", 3), (2, " 7", 7), (1, "07", 7)]:
+            self.assertTurn(player)
+            d.move(player, text)
+            board = drop(board, column, player)
+            self.assertCells(board)
+            if player == 2:
+                self.assertFalse(d.entry_has_text(2), "a placed piece empties the mover's entry box")
+        self.assertTurn(2)
+
+        # (typed text, dialog text, error box, entry keeps the text): each refusal keeps the turn.
+        refusals = [
+            ("drie", NO_NUMBER[2], False, False),
+            ("", NO_NUMBER[2], False, False),
+            ("3a", NO_NUMBER[2], False, False),
+            ("8", ABOVE_SEVEN, False, False),
+            ("2.5", "'2.5' is not a valid integer value.", True, True),
+        ]
+        for text, message, error, kept in refusals:
+            with self.subTest(text=text):
+                d.move(2, text)
+                self.expect_dialog(message, error, mover=2).press_ok()
+                self.assertCells(board)
+                self.assertTurn(2)
+                self.assertEqual(d.entry_has_text(2), kept)
+
+        board = self.play([(2, 7), (1, 7), (2, 7), (1, 7)], board)
+        self.assertEqual([row[6] for row in board], list("RYRYRY"))
+        for player, fallback in [(2, 1), (1, 2)]:
+            with self.subTest(full_column_for=player):
+                self.assertTurn(player)
+                d.move(player, "7")
+                box = self.expect_dialog(COLUMN_FULL[player], mover=player)
+                refusal = box.image()
+                box.press_ok()
+                self.assertCells(board)
+                self.assertTurn(player)
+                # The number stays to be corrected: pressing again, typing nothing, is refused the same way.
+                d.click_control(desktop.PLAYER_CONTROLS[player][1])
+                again = self.expect_dialog()
+                self.assertEqual(again.image(), refusal, "a second press gave another message")
+                again.press_ok()
+                board = self.play([(player, fallback)], board)
+
+        board = self.play([(2, 1)], board)
+        d.move(1, "drie")
+        self.expect_dialog(NO_NUMBER[1], mover=1).press_ok()
+        self.assertCells(board)
+        self.assertTurn(1)
+
+
+class Win(Scenario):
+    # (winner, moves before the winning one, winning column, the board after it)
+    GAMES = [
+        (1, [(1, 1), (2, 2), (1, 1), (2, 2), (1, 1), (2, 2)], 1,
+         [".......", ".......", "R......", "RY.....", "RY.....", "RY....."]),
+        # After a new game the turn stays where it was, so yellow opens the second game.
+        (2, [(2, 3), (1, 3), (2, 4), (1, 4), (2, 5), (1, 5)], 6,
+         [".......", ".......", ".......", ".......", "..RRR..", "..YYYY."]),
+    ]
+
+    def test_winner_message_then_new_game(self):
+        d = self.desktop
+        d.start()
+        for winner, moves, column, final in self.GAMES:
+            with self.subTest(winner=winner):
+                board = self.play(moves)
+                d.move(winner, str(column))
+                self.assertCells(final)
+                self.expect_dialog(WINNER[winner], mover=winner).press_ok()
+                self.assertCells(final)
+                self.assertTurn(other(winner))
+                if winner == 2:
+                    self.assertFalse(d.entry_has_text(2), "the winner's entry box is emptied")
+                self.assertNoDialog()
+                self.assertCells(final)
+                d.click_control("Button3")
+                self.assertCells(empty_board())
+                self.assertTurn(other(winner))
+
+
+class Draw(Scenario):
+    # 42 pieces, red first, no four for either player at any point.
+    COLUMNS = "643426421252361677317153414534371522655677"
+    BEFORE_LAST = ["RYRYRY.", "YRRRYRR", "YYYRYYY", "YYRRYYR", "RYRYRYY", "RRRYRRR"]
+
+    def test_full_board_starts_a_new_game(self):
+        d = self.desktop
+        d.start()
+        moves = [(1 + i % 2, int(c)) for i, c in enumerate(self.COLUMNS)]
+        board = self.play(moves[:-1])
+        self.assertEqual(board, self.BEFORE_LAST)
+        last_player, last_column = moves[-1]
+        self.assertEqual(last_player, 2)
+        d.move(last_player, str(last_column))
+        full = drop(board, last_column, last_player)
+        self.assertCells(full)
+        self.expect_dialog(DRAW, mover=2).press_ok()
+        self.assertCells(empty_board())
+        self.assertTurn(1)
+        self.assertNoDialog()
+        self.play([(1, 4)])
+
+
+class MissingFanfare(Scenario):
+    assets = tuple(a for a in ASSETS if a != "champion.mid")
+
+    def test_error_box_instead_of_the_winner(self):
+        d = self.desktop
+        d.start()
+        self.play([(1, 1), (2, 2), (1, 1), (2, 2), (1, 1), (2, 2)])
+        d.move(1, "1")
+        final = [".......", ".......", "R......", "RY.....", "RY.....", "RY....."]
+        self.assertCells(final)
+        box = self.expect_dialog(error=True, mover=1)
+        text = box.text()
+        if text is not None:  # the sound system's own words, but not the winner's
+            self.assertNotIn("gewonnen", text)
+        error = box.image()
+        box.press_ok()
+        self.assertNoDialog()
+        self.assertCells(final)
+        self.assertTurn(1)
+        # The mover keeps the turn and the "1": pressing again places another piece in column 1,
+        # which finds the same four and the same error.
+        d.click_control("Button1")
+        final = drop(final, 1, 1)
+        self.assertCells(final)
+        again = self.expect_dialog(error=True)
+        self.assertEqual(again.image(), error)
+        again.press_ok()
+        self.assertTurn(1)
+
+
+@unittest.skipUnless(sound.available(), "no PulseAudio server and parec here (packages pulseaudio, "
+                     "pulseaudio-utils)")
+class Sound(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.sound = sound.SoundServer(os.path.join(self.desktop.scratch, "sound"))
+        self.sound.__enter__()
+        self.addCleanup(self.sound.close)
+        self.desktop.env.update(self.sound.client_env)
+
+    def assertLoud(self, start, end, what):
+        self.assertGreaterEqual(self.sound.peak(start, end), sound.LOUD, what)
+
+    def assertSilent(self, start, end, what):
+        self.assertLessEqual(self.sound.peak(start, end), sound.SILENT, what)
+
+    def test_victory_tune_and_music(self):
+        d, s = self.desktop, self.sound
+        d.start()
+        now = s.position()
+        self.assertSilent(now, now + 0.5, "nothing sounds at start-up")
+
+        self.play([(1, 1), (2, 2), (1, 1), (2, 2), (1, 1), (2, 2)])
+        won = s.position()
+        d.move(1, "1")
+        box = self.expect_dialog()  # its text is read in Win; reading it here takes the tune's time
+        started = s.first_loud(won, 3)
+        self.assertIsNotNone(started, "the victory tune sounds within 3 s of the winning move")
+        box.press_ok()
+        closed = s.position()
+        self.assertLoud(closed, closed + 0.3, "closing the winner's message leaves the tune playing")
+        # The tune lasts some seconds: stop it well before its end, and hear it up to the press.
+        self.assertLess(s.position() - started, 2.5, "too slow to catch the tune before its end")
+        pressed = s.position()
+        d.click_control("Button3")
+        self.assertLoud(pressed - 0.3, pressed, "the tune still played when the new game was asked for")
+        self.assertSilent(pressed + 0.5, pressed + 1.5, "a new game silences the tune")
+        self.assertCells(empty_board())
+
+        pressed = s.position()
+        d.click_control("Button4")
+        started = s.first_loud(pressed, 5)
+        self.assertIsNotNone(started, "the music button starts music within 5 s")
+        self.assertLoud(started + 0.5, started + 1.5, "the music goes on")
+        pressed = s.position()
+        d.click_control("Button5")
+        self.assertLoud(pressed - 0.3, pressed, "the music still played when it was stopped")
+        self.assertSilent(pressed + 0.5, pressed + 1.5, "the stop button silences the music")
+        self.assertNoDialog()
+
+
+if __name__ == "__main__":
+    program = unittest.main(exit=False, verbosity=2)
+    result = program.result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # Tell CTest when nothing ran, so that it reports the scenario as skipped.
+    sys.exit(77 if result.skipped and len(result.skipped) == result.testsRun else 0)

@@ -1,5 +1,6 @@
 #include "AudioPlayer.h"
 
+#include "ReadySynth.h"
 #include "SysUtils.h"
 
 #include <gst/app/gstappsink.h>
@@ -32,12 +33,6 @@ constexpr const char* kUnknownErrorText = "Unknown error code";
 constexpr const char* kNotOpenText = "No MCI device open";
 constexpr const char* kDefaultDevice = "autoaudiosink";
 
-void StartSoundSystem()
-{
-    static std::once_flag started;
-    std::call_once(started, [] { gst_init(nullptr, nullptr); });
-}
-
 // The synthesizer searches the data folders for any soundfont when given none, which depends on
 // the session's environment and may pick a huge one that takes seconds to load; the small General
 // MIDI font the game is made for is named outright when it is there.
@@ -52,6 +47,15 @@ const std::string& SoundFont()
         return std::string();
     }();
     return path;
+}
+
+void StartSoundSystem()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        gst_init(nullptr, nullptr);
+        InstallReadySynth(SoundFont());
+    });
 }
 
 void OnElementSetup(GstElement*, GstElement* element, gpointer)

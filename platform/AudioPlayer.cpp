@@ -285,6 +285,14 @@ void WarmUpAudio()
     }
     if (GstPlugin* typefinders = gst_plugin_load_by_name("typefindfunctions"))
         gst_object_unref(typefinders);
+    // The first search for the sound device loads and starts the libraries of every kind of device
+    // it tries, tens of milliseconds where there are several to try; one search here pays for that.
+    if (GstElement* device = gst_element_factory_make(kDefaultDevice, nullptr)) {
+        gst_object_ref_sink(device);
+        gst_element_set_state(device, GST_STATE_READY);
+        gst_element_set_state(device, GST_STATE_NULL);
+        gst_object_unref(device);
+    }
     (void)SoundFont();
 }
 

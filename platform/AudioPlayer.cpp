@@ -293,7 +293,9 @@ void WarmUpAudio()
         gst_element_set_state(device, GST_STATE_NULL);
         gst_object_unref(device);
     }
-    (void)SoundFont();
+    // A MIDI synthesizer loads its soundfont in a tenth of a second; the first fanfare finds one
+    // loaded and kept.
+    PrepareReadySynth();
 }
 
 struct AudioPlayer::Impl {

@@ -3,8 +3,9 @@
 // the three-minute tune.
 //
 //   sound_bench first music|fanfare   start up as the program does (the sound system is warmed
-//                                     on a worker beside the window), then time the first press
-//                                     and ten later ones of that sound
+//                                     on a worker beside the window: its time, processor time
+//                                     and memory), then time the first press and ten later ones
+//                                     of that sound
 //   sound_bench memory                resident memory idle, while the music plays, and after
 //                                     200 open, play and close cycles of each player
 //
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +51,15 @@ long ResidentKb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+// User and system time of all the program's threads.
+double ProcessorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void Print(const std::string& name, double value)
@@ -83,14 +95,18 @@ long SettledResidentKb()
 void Cycles(const std::string& which, const std::function<void()>& start, const std::function<void()>& stop)
 {
     long afterFirst = 0;
+    long halfway = 0;
     for (int cycle = 1; cycle <= 200; ++cycle) {
         start();
         stop();
         if (cycle == 1)
             afterFirst = SettledResidentKb();
+        if (cycle == 100)
+            halfway = SettledResidentKb();
     }
     const long afterLast = SettledResidentKb();
     Print(which + "_cycles_rss1_kb", static_cast<double>(afterFirst));
+    Print(which + "_cycles_rss100_kb", static_cast<double>(halfway));
     Print(which + "_cycles_rss200_kb", static_cast<double>(afterLast));
     Print(which + "_cycles_growth_kb", static_cast<double>(afterLast - afterFirst));
 }
@@ -126,7 +142,11 @@ int main(int argc, char** argv)
 
     HiddenGame game(argc, argv);
     // As the program does once its window is shown.
+    const long before = ResidentKb();
+    const double processorBefore = ProcessorMs();
     Print("warm_up_ms", Milliseconds([] { std::thread(WarmUpAudio).join(); }));
+    Print("warm_up_cpu_ms", ProcessorMs() - processorBefore);
+    Print("warm_up_rss_kb", static_cast<double>(ResidentKb() - before));
 
     if (mode == "first")
         FirstAndLaterPresses(which);

@@ -1,6 +1,7 @@
 // Starts a program under the X server in DISPLAY and reports, for that one run:
 //   shown_ms   from just before the program is started to the moment the server maps its window
 //   rss_kb     its resident memory half a second after that
+//   cpu_to_shown_ms  the processor time it had used when its window was mapped
 //   idle_cpu_pct, idle_first_second_ms, idle_cpu_ms  (with --idle S) the processor time it used
 //              over the S seconds after its window appeared, nothing pressed
 // The window is recognised by its title. The map is seen as the server's own event, with no
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -81,6 +83,21 @@ long long CpuTicks(pid_t pid)
         }
     }
     return utime + stime;
+}
+
+// Processor time of all the process's threads so far, in nanoseconds: the scheduler's own count,
+// finer than the clock ticks above and blind to how busy the machine is.
+long long CpuNanoseconds(pid_t pid)
+{
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
+    }
+    return total;
 }
 
 bool StillRunning(pid_t pid)
@@ -159,11 +176,13 @@ int main(int argc, char** argv)
         poll(&wait, 1, 100);
     }
     const long long cpuAtShow = CpuTicks(pid);
+    const long long nanosecondsAtShow = CpuNanoseconds(pid);
 
     std::this_thread::sleep_until(shown + std::chrono::milliseconds(500));
     const long rss = ResidentKb(pid);
     std::cout << "shown_ms " << std::chrono::duration<double, std::milli>(shown - started).count() << '\n';
     std::cout << "rss_kb " << rss << '\n';
+    std::cout << "cpu_to_shown_ms " << static_cast<double>(nanosecondsAtShow) / 1e6 << '\n';
 
     if (idleSeconds > 0) {
         const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));

@@ -1,7 +1,7 @@
 // Starts a program under the X server in DISPLAY and reports, for that one run:
 //   shown_ms   from just before the program is started to the moment the server maps its window
 //   rss_kb     its resident memory half a second after that
-//   cpu_to_shown_ms  the processor time it had used when its window was mapped
+//   cpu_to_shown_ms  the processor time its main thread had used when its window was mapped
 //   idle_cpu_pct, idle_first_second_ms, idle_cpu_ms  (with --idle S) the processor time it used
 //              over the S seconds after its window appeared, nothing pressed
 // The window is recognised by its title. The map is seen as the server's own event, with no
@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -85,19 +84,15 @@ long long CpuTicks(pid_t pid)
     return utime + stime;
 }
 
-// Processor time of all the process's threads so far, in nanoseconds: the scheduler's own count,
-// finer than the clock ticks above and blind to how busy the machine is.
-long long CpuNanoseconds(pid_t pid)
+// Processor time of the program's main thread so far, in nanoseconds: the scheduler's own count,
+// finer than the clock ticks above and blind to how busy the machine is. The main thread alone,
+// because the game starts its sound system on a worker as soon as it has asked for its window.
+long long MainThreadNanoseconds(pid_t pid)
 {
-    long long total = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        long long onCpu = 0;
-        if (schedstat >> onCpu)
-            total += onCpu;
-    }
-    return total;
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    long long onCpu = -1;
+    schedstat >> onCpu;
+    return onCpu;
 }
 
 bool StillRunning(pid_t pid)
@@ -176,7 +171,7 @@ int main(int argc, char** argv)
         poll(&wait, 1, 100);
     }
     const long long cpuAtShow = CpuTicks(pid);
-    const long long nanosecondsAtShow = CpuNanoseconds(pid);
+    const long long nanosecondsAtShow = MainThreadNanoseconds(pid);
 
     std::this_thread::sleep_until(shown + std::chrono::milliseconds(500));
     const long rss = ResidentKb(pid);

@@ -48,7 +48,16 @@ std::optional<unsigned> LiveElements()
         GstStructure* info = nullptr;
         g_signal_emit_by_name(tracer->data, "get-live-objects", &info);
         if (info) {
-            live = gst_value_list_get_size(gst_structure_get_value(info, "live-objects-list"));
+            const GValue* list = gst_structure_get_value(info, "live-objects-list");
+            live = gst_value_list_get_size(list);
+            // The tracer hands the live objects over without a reference of its own, so letting
+            // go of its answer would drop one of theirs: each gets one back first.
+            for (unsigned i = 0; i < *live; ++i) {
+                const GstStructure* entry = gst_value_get_structure(gst_value_list_get_value(list, i));
+                const GValue* object = gst_structure_get_value(entry, "object");
+                if (object && G_VALUE_HOLDS_OBJECT(object))
+                    g_object_ref(g_value_get_object(object));
+            }
             gst_structure_free(info);
         }
     }
@@ -330,6 +339,29 @@ TEST_F(AudioPlayerTest, TwoPlayersSoundTogetherAndClosingOneLeavesTheOtherPlayin
     EXPECT_TRUE(musicPlayer->IsOpen());
 }
 
+// Each MIDI file sounding at the same time has a synthesizer of its own; once they are closed one
+// stays loaded, and the next MIDI files sound from it.
+TEST_F(AudioPlayerTest, MidiFilesPlayingTogetherEachSoundAndOnlyOneSynthesizerStaysLoaded)
+{
+    Playing("champion.mid", std::make_shared<AudioCapture>())->Close();
+    const auto elements = LiveElements();
+    ASSERT_TRUE(elements.has_value());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto first = std::make_shared<AudioCapture>();
+        auto second = std::make_shared<AudioCapture>();
+        auto firstPlayer = Playing("champion.mid", first);
+        auto secondPlayer = Playing("champion.mid", second);
+        EXPECT_TRUE(first->WaitForLoudFrames(kTenth, kPatience));
+        EXPECT_TRUE(second->WaitForLoudFrames(kTenth, kPatience));
+        secondPlayer->Close();
+        ExpectSilence(*second);
+        EXPECT_TRUE(first->WaitForLoudFrames(first->LoudFrames() + kTenth, kPatience));
+        firstPlayer->Close();
+        EXPECT_EQ(LiveElements(), elements);
+    }
+}
+
 TEST_F(AudioPlayerTest, AnOpenDeviceHoldsItsFileAndEveryWayOfClosingReleasesEverything)
 {
     const fs::path music = folder_ / "vrolijk.mp3";
@@ -342,6 +374,10 @@ TEST_F(AudioPlayerTest, AnOpenDeviceHoldsItsFileAndEveryWayOfClosingReleasesEver
     EXPECT_EQ(DescriptorsOn(music), 1);
     player.Close();
     EXPECT_EQ(DescriptorsOn(music), 0);
+    // Once a MIDI file has been opened one synthesizer stays loaded for the next: it is counted
+    // before as after.
+    player.Open("champion.mid");
+    player.Close();
 
     const int before = OpenDescriptors();
     const auto elementsBefore = LiveElements();
@@ -373,6 +409,11 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
         "filesink location=/no-such-folder/speaker",   // a device that cannot be opened
         "no-such-element",                             // a device the sound system does not know
     };
+    {
+        AudioPlayer tune;  // the synthesizer that stays loaded, as above
+        tune.RouteToDevice("fakesink");
+        tune.Open("champion.mid");
+    }
     const int descriptors = OpenDescriptors();
     const auto elements = LiveElements();
     for (const std::string& device : devices) {

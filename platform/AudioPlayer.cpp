@@ -17,8 +17,9 @@ struct LoadedEngine {
     std::string failure;  // the loader's own words when there is no engine
 };
 
-// The engine is looked for next to the program first, so that a program copied together with its
-// engine finds it there, and then where the build put it. Loaded once, never let go.
+// The engine is looked for where an installed program keeps it (lib/tornakel beside its bin),
+// then next to the program, as the build tree has it, and last where the build put it, for the
+// test programs. Loaded once, never let go.
 const LoadedEngine& Engine()
 {
     static const LoadedEngine loaded = [] {
@@ -27,7 +28,9 @@ const LoadedEngine& Engine()
         const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
         if (length > 0) {
             const std::string program(path, static_cast<std::size_t>(length));
-            candidates.push_back(program.substr(0, program.rfind('/') + 1) + TORNAKEL_SOUND_MODULE_NAME);
+            const std::string folder = program.substr(0, program.rfind('/') + 1);
+            candidates.push_back(folder + "../lib/tornakel/" + TORNAKEL_SOUND_MODULE_NAME);
+            candidates.push_back(folder + TORNAKEL_SOUND_MODULE_NAME);
         }
         candidates.emplace_back(TORNAKEL_SOUND_MODULE);
         LoadedEngine result;

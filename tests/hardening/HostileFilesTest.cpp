@@ -35,7 +35,7 @@ constexpr auto kNoHang = 2s * kSlowdown;
 // half a million lines, which the text widget lays out in a few seconds.
 constexpr auto kMemoNoHang = 60s * kSlowdown;
 // How long a player that opened is given to make sound.
-constexpr auto kPatience = 5s;
+constexpr auto kPatience = 5s * kSlowdown;
 
 enum class Kind { Missing, Folder, Bytes };
 

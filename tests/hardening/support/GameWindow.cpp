@@ -1,0 +1,166 @@
+#include "GameWindow.h"
+
+#include "AudioPlayer.h"
+#include "Board.h"
+#include "QtPeers.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cerrno>
+#include <cmath>
+#include <numbers>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+#ifndef TORNAKEL_ASSETS
+#error "TORNAKEL_ASSETS must name the folder of the game's files"
+#endif
+
+fs::path AssetFolder()
+{
+    return TORNAKEL_ASSETS;
+}
+
+ScratchFolder::ScratchFolder() : previous_(fs::current_path())
+{
+    std::string pattern = (fs::temp_directory_path() / "tornakel-hardening-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error(std::string("no scratch folder: ") + std::strerror(errno));
+    path_ = pattern;
+    fs::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(path_ / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.good())
+        throw std::runtime_error("cannot write " + name);
+}
+
+void ScratchFolder::CopyAssets() const
+{
+    for (const char* name : {"File1.txt", "vrolijk.mp3", "champion.mid"})
+        fs::copy_file(AssetFolder() / name, path_ / name, fs::copy_options::overwrite_existing);
+}
+
+std::string ToneWav(double seconds)
+{
+    constexpr std::uint32_t rate = 44100;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    wav += "RIFF";
+    put(36 + frames * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);         // plain PCM
+    put(1, 2);         // mono
+    put(rate, 4);
+    put(rate * 2, 4);  // bytes a second
+    put(2, 2);         // bytes a frame
+    put(16, 2);        // bits a sample
+    wav += "data";
+    put(frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double value = 16000 * std::sin(2 * std::numbers::pi * 440 * i / rate);
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
+    }
+    return wav;
+}
+
+std::string Caption()
+{
+    return Application->Title();
+}
+
+GameWindow::GameWindow()
+{
+    // The board lives as long as the program, which plays in one window; a test that makes
+    // several windows starts each on the board a program starts with.
+    Board = TBoard{};
+    // As the program's start-up does: the reference is set before the window is built.
+    Form1 = new TForm1(nullptr);
+    try {
+        Form1->Create();
+    } catch (...) {
+        delete Form1;
+        Form1 = nullptr;
+        throw;
+    }
+}
+
+GameWindow::~GameWindow()
+{
+    delete Form1;
+    Form1 = nullptr;
+    Settle();
+}
+
+void GameWindow::RouteSoundTo(std::shared_ptr<AudioCapture> music, std::shared_ptr<AudioCapture> fanfare)
+{
+    Form1->MediaPlayer1->Device().RouteToCapture(std::move(music));
+    Form1->MediaPlayer2->Device().RouteToCapture(std::move(fanfare));
+}
+
+void GameWindow::Type(int player, const std::string& text)
+{
+    TEdit* edit = player == 1 ? Form1->Edit1 : Form1->Edit2;
+    if (edit->Peer()->widget->isEnabled())
+        edit->Text = text;
+}
+
+void GameWindow::Press(TButton* button)
+{
+    qobject_cast<QPushButton*>(button->Peer()->widget.data())->click();
+}
+
+void GameWindow::PressPlayer(int player)
+{
+    Press(player == 1 ? Form1->Button1 : Form1->Button2);
+}
+
+void GameWindow::Move(const std::string& text)
+{
+    const int player = PlayerToMove();
+    Type(player, text);
+    PressPlayer(player);
+}
+
+int GameWindow::PlayerToMove() const
+{
+    const bool one = Form1->Button1->Enabled && Form1->Edit1->Enabled;
+    const bool two = Form1->Button2->Enabled && Form1->Edit2->Enabled;
+    if (one == two)
+        return 0;
+    return one ? 1 : 2;
+}
+
+std::string GameWindow::MemoText() const
+{
+    const auto* memo = qobject_cast<QPlainTextEdit*>(Form1->Memo1->Peer()->widget.data());
+    return memo ? FromQString(memo->toPlainText()) : std::string();
+}
+
+void GameWindow::Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

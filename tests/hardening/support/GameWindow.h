@@ -1,0 +1,82 @@
+#pragma once
+
+// The real game window for tests that drive it as a player would: made in a scratch folder of
+// its own (the window reads File1.txt and the sounds from the current directory), its dialogs
+// recorded instead of shown, its buttons pressed through their widgets.
+
+#include "Dialogs.h"
+#include "Unit1.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+class AudioCapture;
+
+// A fresh folder that is the current directory while it lives, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    void Write(const std::string& name, const std::string& bytes) const;
+    // The game's own File1.txt, vrolijk.mp3 and champion.mid.
+    void CopyAssets() const;
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// Where the game's own files are, for copying into a scratch folder.
+std::filesystem::path AssetFolder();
+
+// A whole WAV file: `seconds` of a loud 440 Hz tone, 16-bit mono.
+std::string ToneWav(double seconds);
+
+class GameWindow {
+public:
+    // Makes Form1 from its layout in the current directory, as start-up does.
+    GameWindow();
+    ~GameWindow();  // destroys the window, so its players close
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    TForm1& Form() const { return *Form1; }
+    DialogRecorder& Dialogs() { return recorder_; }
+
+    // Both media players send their sound here instead of to a device.
+    void RouteSoundTo(std::shared_ptr<AudioCapture> music, std::shared_ptr<AudioCapture> fanfare);
+
+    // Types into the player's entry box, as far as a player can: a disabled box takes no text.
+    void Type(int player, const std::string& text);
+    // Presses a button through its widget: a disabled button does nothing.
+    void Press(TButton* button);
+    void PressPlayer(int player);
+    // Types and presses for the player who has the turn.
+    void Move(const std::string& text);
+    int PlayerToMove() const;  // 1 or 2, or 0 when the turn is not held by exactly one pair
+
+    // What the memo's widget shows.
+    std::string MemoText() const;
+    // Lets the event loop turn, so posted work such as filling the memo is done.
+    static void Settle();
+
+private:
+    DialogRecorder recorder_;
+};
+
+// The caption every box has: the application's title.
+std::string Caption();
+
+// How tests print a recorded dialog.
+inline void PrintTo(const DialogRecord& record, std::ostream* out)
+{
+    static const char* const kinds[] = {"Beep", "Message", "ErrorBox"};
+    *out << kinds[static_cast<int>(record.kind)] << "(\"" << record.caption << "\", \"" << record.text << "\")";
+}

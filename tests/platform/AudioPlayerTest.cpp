@@ -87,10 +87,13 @@ void RunToEnd(const std::string& description)
     ASSERT_TRUE(ended) << description;
 }
 
-// A one-second tune: four notes on a piano, a quarter second each, at the default tempo.
-std::string TinyMidi()
+// A one-second tune: four notes on a piano, a quarter second each, at the default tempo; a
+// slower beat stretches it.
+std::string TinyMidi(int microsecondsPerBeat = 500000)
 {
     const std::string track = {
+        '\x00', '\xFF', '\x51', '\x03', static_cast<char>((microsecondsPerBeat >> 16) & 0xFF),
+        static_cast<char>((microsecondsPerBeat >> 8) & 0xFF), static_cast<char>(microsecondsPerBeat & 0xFF),
         '\x00', '\xC0', '\x00',                                                   // piano
         '\x00', '\x90', '\x3C', '\x64', '\x30', '\x80', '\x3C', '\x00',          // C
         '\x00', '\x90', '\x40', '\x64', '\x30', '\x80', '\x40', '\x00',          // E
@@ -343,15 +346,17 @@ TEST_F(AudioPlayerTest, TwoPlayersSoundTogetherAndClosingOneLeavesTheOtherPlayin
 // stays loaded, and the next MIDI files sound from it.
 TEST_F(AudioPlayerTest, MidiFilesPlayingTogetherEachSoundAndOnlyOneSynthesizerStaysLoaded)
 {
-    Playing("champion.mid", std::make_shared<AudioCapture>())->Close();
+    // Long enough that the first still sounds however slowly the second gets ready.
+    WriteFile(folder_ / "slow.mid", TinyMidi(4'000'000));
+    Playing("slow.mid", std::make_shared<AudioCapture>())->Close();
     const auto elements = LiveElements();
     ASSERT_TRUE(elements.has_value());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         auto first = std::make_shared<AudioCapture>();
         auto second = std::make_shared<AudioCapture>();
-        auto firstPlayer = Playing("champion.mid", first);
-        auto secondPlayer = Playing("champion.mid", second);
+        auto firstPlayer = Playing("slow.mid", first);
+        auto secondPlayer = Playing("slow.mid", second);
         EXPECT_TRUE(first->WaitForLoudFrames(kTenth, kPatience));
         EXPECT_TRUE(second->WaitForLoudFrames(kTenth, kPatience));
         secondPlayer->Close();

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,14 @@ long ResidentKilobytes()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// Bytes the program holds on its heap: unlike the resident size, it does not count memory freed
+// but kept by the allocator.
+long HeapKilobytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 }  // namespace
@@ -46,17 +56,19 @@ int main(int argc, char** argv)
     auto elapsed = [&started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
-    std::printf("soak: %lld actions, seed %llu, %ld kB resident at the start\n", actions, seed, startRss);
+    std::printf("soak: %lld actions, seed %llu, %ld kB resident and %ld kB heap at the start\n", actions, seed,
+                startRss, HeapKilobytes());
     const std::string broken = soak.Run(actions, [&](const SoakFigures& figures) {
         if (figures.actions % 100'000 == 0)
-            std::printf("  %8lld actions  %7.1f s  %ld kB resident\n", static_cast<long long>(figures.actions),
-                        elapsed(), ResidentKilobytes());
+            std::printf("  %8lld actions  %7.1f s  %ld kB resident  %ld kB heap\n",
+                        static_cast<long long>(figures.actions), elapsed(), ResidentKilobytes(), HeapKilobytes());
         std::fflush(stdout);
     });
     std::printf("%s\n", soak.Figures().Summary().c_str());
     std::printf("sound: music %lld loud frames, fanfare %lld loud frames\n",
                 static_cast<long long>(soak.Music().LoudFrames()), static_cast<long long>(soak.Fanfare().LoudFrames()));
-    std::printf("%.1f s, %ld kB resident at the end\n", elapsed(), ResidentKilobytes());
+    std::printf("%.1f s, %ld kB resident and %ld kB heap at the end\n", elapsed(), ResidentKilobytes(),
+                HeapKilobytes());
     if (!broken.empty()) {
         std::printf("BROKEN %s\n", broken.c_str());
         return 1;

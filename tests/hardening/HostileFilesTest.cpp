@@ -73,7 +73,7 @@ Lines BigLines()
     Lines lines;
     std::size_t bytes = 0;
     for (int n = 1; bytes < 50'000'000; ++n) {
-        std::string line = "Regel " + std::to_string(n) + ": vier op een rij wint, een volle rij is vol.";
+        std::string line = "Regel " + std::to_string(n) + ": vier op een lijn wint, een volle kolom is vol.";
         line.resize(98, '.');
         bytes += line.size() + 2;
         lines.push_back(std::move(line));

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
 TEST(Soak, RandomPlayKeepsTheWindowWhole)
 {
     ScratchFolder folder;
@@ -23,6 +27,13 @@ TEST(Soak, RandomPlayKeepsTheWindowWhole)
     EXPECT_GT(figures.wins, 0);
     EXPECT_GT(figures.draws, 0);
     EXPECT_GT(figures.musicOn, 0);
-    EXPECT_GT(soak.Music().LoudFrames(), 0);
-    EXPECT_GT(soak.Fanfare().LoudFrames(), 0);
+
+    // Random play often closes a sound before it is heard; after thousands of opens both players
+    // still sound, into their capture sinks.
+    const std::int64_t music = soak.Music().LoudFrames();
+    const std::int64_t fanfare = soak.Fanfare().LoudFrames();
+    window.Press(window.Form().Button4);
+    PlayFanfare();
+    EXPECT_TRUE(soak.Music().WaitForLoudFrames(music + 4410, std::chrono::seconds(10)));
+    EXPECT_TRUE(soak.Fanfare().WaitForLoudFrames(fanfare + 4410, std::chrono::seconds(10)));
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Places a windowed control's widget on its form's surface with the control's current values,
 // and keeps the widget following later changes.
-void Attach(TControl& control, TForm& form, QWidget* widget)
+void Attach(TControl& control, QWidget* widget)
 {
     widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
     widget->setFont(ToQFont(control.EffectiveFont()));
@@ -36,7 +36,6 @@ void Attach(TControl& control, TForm& form, QWidget* widget)
         if (guarded)
             guarded->setVisible(control.Visible);
     });
-    (void)form;
 }
 
 QWidget* SurfaceOf(TForm& form)
@@ -120,7 +119,7 @@ void TEdit::Realize(TForm& form)
     auto* edit = new QLineEdit(SurfaceOf(form));
     edit->setObjectName(ToQString(Name));
     edit->setAccessibleName(ToQString(Name));
-    Attach(*this, form, edit);
+    Attach(*this, edit);
     QPointer<QLineEdit> guarded(edit);
     Text.Delegate([guarded] { return guarded ? FromQString(guarded->text()) : std::string(); },
                   [guarded](const std::string& text) {
@@ -147,7 +146,7 @@ void TButton::Realize(TForm& form)
     button->setObjectName(ToQString(Name));
     button->setAutoDefault(false);
     button->setDefault(false);
-    Attach(*this, form, button);
+    Attach(*this, button);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(EffectiveFont().Color));
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(EffectiveFont().Color));
@@ -194,7 +193,7 @@ void TMemo::Realize(TForm& form)
     const bool vertical = ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth;
     memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Attach(*this, form, memo);
+    Attach(*this, memo);
 
     // A file of many lines arrives one Add at a time; the widget takes them all at once, on the
     // next turn of the event loop (or when a test asks for the text).

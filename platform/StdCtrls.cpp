@@ -1,12 +1,12 @@
 #include "StdCtrls.h"
 #include "Forms.h"
 #include "QtPeers.h"
+#include "TextFile.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
@@ -43,28 +43,7 @@ QWidget* SurfaceOf(TForm& form)
     return form.Window()->window->surface();
 }
 
-// Windows-1252 gives 0x80 to 0x9F printable characters where Latin-1 has control codes.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
 } // namespace
-
-std::string DisplayText(const std::string& bytes)
-{
-    // Stateless: a sequence cut off at the end ("caf\xE9") is an error here, not a wait for more.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return bytes;
-    text.clear();
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char byte : bytes)
-        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(Cp1252High[byte - 0x80]) : QChar(byte));
-    return FromQString(text);
-}
 
 // ---- TLabel ----
 
@@ -205,10 +184,10 @@ void TMemo::Realize(TForm& form)
             return;
         QString text;
         bool first = true;
-        for (const std::string& line : Lines.Lines()) {
+        for (const std::string& row : DisplayRows(Lines.Lines())) {
             if (!first)
                 text.append(QLatin1Char('\n'));
-            text.append(ToQString(DisplayText(line)));
+            text.append(ToQString(row));
             first = false;
         }
         guarded->setPlainText(text);

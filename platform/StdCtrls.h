@@ -68,7 +68,3 @@ public:
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
     void Realize(TForm& form) override;
 };
-
-// Bytes read from a single-byte text file, shown as UTF-8 where they are valid UTF-8 and as
-// Windows-1252 otherwise, so no file makes unreadable text.
-std::string DisplayText(const std::string& bytes);

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "FormFixture.h"
 #include "StdCtrls.h"
+#include "TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -44,6 +45,33 @@ TEST(DisplayText, KeepsValidUtf8AndReadsAnythingElseAsWindows1252)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DisplayText(c.bytes), c.shown);
+    }
+}
+
+TEST(DisplayRows, ChooseOneReadingForAllLinesAndBreakNoLine)
+{
+    using Rows = std::vector<std::string>;
+    const std::string box = "\xE2\x96\xAF";  // U+25AF
+    const struct {
+        Rows lines;
+        Rows rows;
+        const char* what;
+    } cases[] = {
+        {{}, {}, "no lines"},
+        {{"Een", "", "caf\xC3\xA9"}, {"Een", "", "caf\xC3\xA9"}, "all valid UTF-8: kept"},
+        {{"caf\xC3\xA9", "caf\xE9"}, {"caf\xC3\x83\xC2\xA9", "caf\xC3\xA9"},
+         "one line that is no UTF-8 makes every line Windows-1252"},
+        {{"\x80", "\xE2\x82\xAC"}, {"\xE2\x82\xAC", "\xC3\xA2\xE2\x80\x9A\xC2\xAC"},
+         "the same euro sign can show only one way"},
+        {{"een\rtwee", "drie"}, {"een" + box + "twee", "drie"}, "a lone carriage return breaks no row"},
+        {{"\r\r", "a\nb"}, {box + box, "a" + box + "b"}, "nor does a line feed inside a line"},
+        {{"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"}, {"a" + box + "b" + box + "c"}, "nor the line and paragraph separators"},
+        {{"caf\xE9\r"}, {"caf\xC3\xA9" + box}, "a carriage return in a Windows-1252 line"},
+        {{std::string("a\0b\tc", 5)}, {std::string("a\0b\tc", 5)}, "other control characters stay as they are"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DisplayRows(c.lines), c.rows);
     }
 }
 
@@ -92,8 +120,10 @@ TEST(Memo, ShowsEachLineAsOneWrappedParagraphWithoutScrollBars)
     ProcessEvents();
 
     auto* memo = static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1));
+    // "caf\xE9" is no UTF-8, so the whole text box reads Windows-1252.
     const std::vector<std::string> expected = {
-        "Regel \xC3\xA9\xC3\xA9n", "caf\xC3\xA9", "", longLine + " " + longLine + " " + longLine, "  ingesprongen",
+        "Regel \xC3\x83\xC2\xA9\xC3\x83\xC2\xA9n", "caf\xC3\xA9", "", longLine + " " + longLine + " " + longLine,
+        "  ingesprongen",
     };
     EXPECT_EQ(Paragraphs(memo), expected);
     EXPECT_EQ(form.Memo1->Lines.Count(), 5);

@@ -66,3 +66,7 @@ QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 QString ToQString(const std::string& utf8);
 std::string FromQString(const QString& text);
+
+// Whether the environment names a display for the window: DISPLAY or WAYLAND_DISPLAY, or a
+// platform the toolkit is told to use (QT_QPA_PLATFORM, such as the tests' offscreen one).
+bool DisplayNamed();

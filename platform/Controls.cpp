@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "QtPeers.h"
+#include "qt/QtAccessible.h"
 
 #include <algorithm>
 
@@ -73,4 +74,5 @@ void TGraphicControl::Invalidate() const
     if (!parent_ || !parent_->Window() || !parent_->Window()->window)
         return;
     parent_->Window()->window->surface()->update(Left, Top, Width + 1, Height + 1);
+    AccessibleLookChanged(*this);
 }

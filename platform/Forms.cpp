@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "ExtCtrls.h"
 #include "QtPeers.h"
+#include "qt/QtAccessible.h"
 #include "StdCtrls.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <stdexcept>
 
 std::string ReadLayoutResource(const std::string& name);
 void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
@@ -85,6 +87,7 @@ TForm::TForm(TComponent* owner) : TControl(owner)
 
 TForm::~TForm()
 {
+    EndAccessible(*this);
     // Controls first: a media player still open closes while its form is whole.
     while (!Components().empty())
         delete Components().back();
@@ -177,6 +180,7 @@ void TForm::Finish()
 void TForm::Realize(TForm&)
 {
     parent_ = nullptr;
+    InstallAccessibility();
     auto* window = new FormWindow(*this);
     window->setWindowTitle(ToQString(Caption));
     window->setObjectName(ToQString(Name));
@@ -206,6 +210,18 @@ void TForm::Hide()
 bool TForm::Showing() const
 {
     return Window() && Window()->window && Window()->window->isVisible();
+}
+
+void TForm::AddAccessibleGrid(TAccessibleGrid grid)
+{
+    if (grid.Rows <= 0 || grid.Columns <= 0 ||
+        grid.Cells.size() != static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Columns))
+        throw std::invalid_argument("the grid '" + grid.Name + "' does not have rows times columns cells");
+    for (TGraphicControl* cell : grid.Cells)
+        if (!cell || std::find(controls_.begin(), controls_.end(), cell) == controls_.end())
+            throw std::invalid_argument("a cell of the grid '" + grid.Name + "' is not a control of this form");
+    grids_.push_back(std::move(grid));
+    ForgetAccessible(*this);
 }
 
 TControl* TForm::FindControl(const std::string& name) const

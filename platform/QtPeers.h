@@ -32,6 +32,7 @@ struct PaintContext {
 class FormSurface : public QWidget {
 public:
     FormSurface(TForm& form, QWidget* parent);
+    TForm& form() const { return form_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

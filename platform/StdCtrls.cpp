@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 #include "Forms.h"
 #include "QtPeers.h"
+#include "qt/QtAccessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -12,8 +13,9 @@
 namespace {
 
 // Places a windowed control's widget on its form's surface with the control's current values,
-// and keeps the widget following later changes.
-void Attach(TControl& control, QWidget* widget)
+// and keeps the widget following later changes. Without a name of its own for assistive
+// technology the widget is called `unnamed`, or what Qt makes of it (a button's caption).
+void Attach(TControl& control, QWidget* widget, const QString& unnamed = {})
 {
     widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
     widget->setFont(ToQFont(control.EffectiveFont()));
@@ -36,6 +38,13 @@ void Attach(TControl& control, QWidget* widget)
         if (guarded)
             guarded->setVisible(control.Visible);
     });
+    auto name = [&control, guarded, unnamed] {
+        if (guarded)
+            guarded->setAccessibleName(control.AccessibleName.Get().empty() ? unnamed
+                                                                             : ToQString(control.AccessibleName));
+    };
+    name();
+    control.AccessibleName.OnChange(name);
 }
 
 QWidget* SurfaceOf(TForm& form)
@@ -81,6 +90,7 @@ void TLabel::Realize(TForm& form)
         AdjustSize();
         if (parent_ && parent_->Window() && parent_->Window()->window)
             parent_->Window()->window->surface()->update();
+        AccessibleLookChanged(*this);
     });
 }
 
@@ -118,8 +128,7 @@ void TEdit::Realize(TForm& form)
     parent_ = &form;
     auto* edit = new QLineEdit(SurfaceOf(form));
     edit->setObjectName(ToQString(Name));
-    edit->setAccessibleName(ToQString(Name));
-    Attach(*this, edit);
+    Attach(*this, edit, ToQString(Name));
     QPointer<QLineEdit> guarded(edit);
     Text.Delegate([guarded] { return guarded ? FromQString(guarded->text()) : std::string(); },
                   [guarded](const std::string& text) {

@@ -174,10 +174,10 @@ public:
     virtual ~MediaDevice() = default;  // closes an open device, so its sound stops
     // Closes what is open, then opens `fileName` (a name without a folder is looked up in the
     // current directory) ready to sound from its beginning.
-    virtual Failure Open(const std::string& fileName) = 0;
+    [[nodiscard]] virtual Failure Open(const std::string& fileName) = 0;
     // Starts the open sound and returns at once. `completed`, when given, is called on the event
     // loop's thread once the sound has played to its end (not when it is closed before).
-    virtual Failure Play(std::function<void()> completed) = 0;
+    [[nodiscard]] virtual Failure Play(std::function<void()> completed) = 0;
     // Stops the sound and releases the file; does nothing when closed.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;

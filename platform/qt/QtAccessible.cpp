@@ -1,7 +1,5 @@
 #include "QtAccessible.h"
 
-#include "Accessibility.h"
-#include "Forms.h"
 #include "QtPeers.h"
 
 #include <QAccessible>
@@ -12,14 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+namespace qtbackend {
+
 namespace {
+
+using backend::AccessibleItem;
+using backend::AccessibleRole;
 
 class SurfaceAccessible;
 
-// Every surface whose accessible side exists, by its form.
-std::unordered_map<const TForm*, SurfaceAccessible*>& Surfaces()
+// Every surface whose accessible side exists.
+std::unordered_map<const QWidget*, SurfaceAccessible*>& Surfaces()
 {
-    static std::unordered_map<const TForm*, SurfaceAccessible*> surfaces;
+    static std::unordered_map<const QWidget*, SurfaceAccessible*> surfaces;
     return surfaces;
 }
 
@@ -51,10 +54,7 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? QString::fromStdString(AccessibleNameOf(item_)) : QString();
-    }
+    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return RoleOf(item_.role); }
@@ -84,8 +84,8 @@ public:
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return item_.column - 1; }
-    int rowIndex() const override { return item_.row - 1; }
+    int columnIndex() const override { return item_.column; }
+    int rowIndex() const override { return item_.row; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
@@ -134,8 +134,8 @@ public:
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return item_.grid->Columns; }
-    int rowCount() const override { return item_.grid->Rows; }
+    int columnCount() const override { return item_.columns; }
+    int rowCount() const override { return item_.rows; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -159,18 +159,20 @@ CellAccessible::CellAccessible(const SurfaceAccessible& surface, const TableAcce
 // which Qt describes itself. The painted ones are made the first time anything asks for them.
 class SurfaceAccessible : public QAccessibleWidget {
 public:
-    explicit SurfaceAccessible(FormSurface* surface) : QAccessibleWidget(surface, QAccessible::Client), form_(&surface->form())
+    explicit SurfaceAccessible(FormSurface* surface)
+        : QAccessibleWidget(surface, QAccessible::Client), surface_(surface), events_(surface->events())
     {
-        Surfaces()[form_] = this;
+        Surfaces()[surface_] = this;
     }
 
     ~SurfaceAccessible() override
     {
         Forget(true);
-        Surfaces().erase(form_);
+        Surfaces().erase(surface_);
     }
 
     QWidget* Surface() const { return widget(); }
+    backend::WindowEvents& Events() const { return events_; }
 
     int childCount() const override { return Painted() + QAccessibleWidget::childCount(); }
 
@@ -207,10 +209,10 @@ public:
     }
 
     // The painted control's accessible side, if anything has asked for them.
-    PaintedAccessible* Find(const TControl& control) const
+    PaintedAccessible* Find(const void* key) const
     {
-        const auto found = byControl_.find(&control);
-        return found == byControl_.end() ? nullptr : found->second;
+        const auto found = byKey_.find(key);
+        return found == byKey_.end() ? nullptr : found->second;
     }
 
     // Builds the painted controls' side now, so that later changes are announced.
@@ -224,7 +226,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
         ids_.clear();
         children_.clear();
-        byControl_.clear();
+        byKey_.clear();
         items_.clear();
         built_ = false;
     }
@@ -234,7 +236,7 @@ private:
     {
         if (!built_ && !gone_) {
             built_ = true;
-            items_ = AccessibleItems(*form_);
+            items_ = events_.AccessibleItems();
             for (const AccessibleItem& item : items_) {
                 PaintedAccessible* child = nullptr;
                 if (item.role == AccessibleRole::Table) {
@@ -259,17 +261,18 @@ private:
     void Adopt(PaintedAccessible* accessible, const AccessibleItem& item) const
     {
         ids_.push_back(QAccessible::registerAccessibleInterface(accessible));
-        if (item.control)
-            byControl_[item.control] = accessible;
+        if (item.role != AccessibleRole::Table)
+            byKey_[item.key] = accessible;
     }
 
-    const TForm* form_;
+    const QWidget* surface_;  // kept for the registry: widget() is gone by the destructor's time
+    backend::WindowEvents& events_;
     mutable bool built_ = false;
     bool gone_ = false;
     mutable std::vector<AccessibleItem> items_;
     mutable std::vector<PaintedAccessible*> children_;
     mutable std::vector<QAccessible::Id> ids_;
-    mutable std::unordered_map<const TControl*, PaintedAccessible*> byControl_;
+    mutable std::unordered_map<const void*, PaintedAccessible*> byKey_;
 };
 
 PaintedAccessible::PaintedAccessible(const SurfaceAccessible& surface, const QAccessibleInterface& parent,
@@ -289,16 +292,21 @@ QWindow* PaintedAccessible::window() const
     return top ? top->windowHandle() : nullptr;
 }
 
+QString PaintedAccessible::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name ? ToQString(surface_.Events().AccessibleName(item_)) : QString();
+}
+
 QRect PaintedAccessible::rect() const
 {
-    const AccessibleBox box = AccessibleBoxOf(item_);
+    const backend::Rect box = surface_.Events().AccessibleBox(item_);
     return QRect(surface_.Surface()->mapToGlobal(QPoint(box.left, box.top)), QSize(box.width, box.height));
 }
 
 QAccessible::State PaintedAccessible::state() const
 {
     QAccessible::State state;
-    state.invisible = !AccessibleVisible(item_);
+    state.invisible = !surface_.Events().AccessibleVisible(item_);
     return state;
 }
 
@@ -362,27 +370,22 @@ void InstallAccessibility()
         activation->accessibilityActiveChanged(true);
 }
 
-void AccessibleLookChanged(const TControl& control)
+void AccessibleLookChanged(const QWidget* surface, const void* key)
 {
     if (Surfaces().empty())
         return;
-    const auto surface = Surfaces().find(control.Parent());
-    if (surface == Surfaces().end())
+    const auto found = Surfaces().find(surface);
+    if (found == Surfaces().end())
         return;
-    if (PaintedAccessible* painted = surface->second->Find(control))
+    if (PaintedAccessible* painted = found->second->Find(key))
         painted->Refresh();
 }
 
-void ForgetAccessible(const TForm& form)
+void ForgetAccessible(const QWidget* surface, bool forGood)
 {
-    const auto surface = Surfaces().find(&form);
-    if (surface != Surfaces().end())
-        surface->second->Forget(false);
+    const auto found = Surfaces().find(surface);
+    if (found != Surfaces().end())
+        found->second->Forget(forGood);
 }
 
-void EndAccessible(const TForm& form)
-{
-    const auto surface = Surfaces().find(&form);
-    if (surface != Surfaces().end())
-        surface->second->Forget(true);
-}
+} // namespace qtbackend

@@ -1,23 +1,23 @@
 #pragma once
 
-// The painted controls for assistive technology on Qt: the form's surface gets accessible
-// children for its labels and shapes, and the grids among them become tables, all reaching the
+// The painted controls for assistive technology on Qt: the window's surface gets accessible
+// children for the items the core describes, a table among them for each grid, all reaching the
 // desktop's accessibility bus (AT-SPI) through Qt's own bridge.
 
-class TControl;
-class TForm;
+class QWidget;
+
+namespace qtbackend {
 
 // Lets Qt find the painted controls of every form surface from now on. Costs nothing until
 // assistive technology asks for something.
 void InstallAccessibility();
 
-// A painted control's look changed. When assistive technology follows its form and the
-// control's name changed with it, the change is announced: once, however often it is repainted.
-void AccessibleLookChanged(const TControl& control);
+// A painted item's look changed. When assistive technology follows the surface and the item's
+// name changed with it, the change is announced: once, however often it is repainted.
+void AccessibleLookChanged(const QWidget* surface, const void* key);
 
-// Drops what was built for the form's painted controls, before they go or when its grids
-// change; it is built again when next asked for.
-void ForgetAccessible(const TForm& form);
+// Drops what was built for the surface's painted items; unless `forGood`, it is built again
+// when next asked for.
+void ForgetAccessible(const QWidget* surface, bool forGood);
 
-// The form is going: its painted controls are never described again.
-void EndAccessible(const TForm& form);
+} // namespace qtbackend

@@ -20,7 +20,7 @@ namespace {
 
 QAccessibleInterface* SurfaceAccessible()
 {
-    return QAccessible::queryAccessibleInterface(Form1->Window()->window->surface());
+    return QAccessible::queryAccessibleInterface(qtbackend::WindowOf(Form1->Window())->surface());
 }
 
 std::string NameOf(const QAccessibleInterface* accessible)
@@ -40,7 +40,7 @@ QAccessibleInterface* Table()
 // The screen's rectangle of a control placed on the form's surface.
 QRect ScreenBox(const TControl* control)
 {
-    const QPoint topLeft = Form1->Window()->window->surface()->mapToGlobal(QPoint(control->Left, control->Top));
+    const QPoint topLeft = qtbackend::WindowOf(Form1->Window())->surface()->mapToGlobal(QPoint(control->Left, control->Top));
     return {topLeft, QSize(control->Width, control->Height)};
 }
 
@@ -183,7 +183,7 @@ TEST_F(AccessibilityTest, TheTableHasSixRowsOfSevenCellsEachNamedByItsPlaceAndAt
 
 TEST_F(AccessibilityTest, TheEntryBoxesSayWhoseTheyAreAndTheWaitingOneIsReportedDisabled)
 {
-    auto entry = [](int player) { return QAccessible::queryAccessibleInterface(EditOf(player)->Peer()->widget); };
+    auto entry = [](int player) { return QAccessible::queryAccessibleInterface(qtbackend::WidgetOf(EditOf(player)->Peer())); };
     EXPECT_EQ(NameOf(entry(1)), "Kolom voor speler 1 (rood)");
     EXPECT_EQ(NameOf(entry(2)), "Kolom voor speler 2 (geel)");
     EXPECT_FALSE(entry(1)->state().disabled);

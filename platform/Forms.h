@@ -46,7 +46,22 @@ HandlerBinding Handler(std::string name, Form* form, void (Form::*method)(TObjec
 
 enum class THelpType { htContext, htKeyword };
 
-struct FormPeer;
+// Graphic controls that assistive technology presents as one table, which a screen reader walks
+// by row and by column. The table stands among the form's painted controls where its first cell
+// was created.
+struct TAccessibleGrid {
+    std::string Name;
+    int Rows = 0;
+    int Columns = 0;
+    std::vector<TGraphicControl*> Cells;  // row by row: Cells[(row - 1) * Columns + column - 1]
+    // A cell's name, rows and columns counted from 1. Asked only while assistive technology runs,
+    // and again after every change of the cell's look, so the name may say what the cell shows.
+    std::function<std::string(int row, int column)> CellName;
+};
+
+namespace backend {
+class Window;
+}
 
 class TForm : public TControl {
 public:
@@ -80,6 +95,12 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
     TControl* FindControl(const std::string& name) const;
 
+    // Makes graphic controls one table for assistive technology. A grid whose cells are not
+    // graphic controls of this form, or whose size does not fit its cells, raises
+    // std::invalid_argument.
+    void AddAccessibleGrid(TAccessibleGrid grid);
+    const std::vector<TAccessibleGrid>& AccessibleGrids() const { return grids_; }
+
     // The scroll range is the largest right and bottom edge of the visible controls.
     int HorzScrollRange() const;
     int VertScrollRange() const;
@@ -91,16 +112,24 @@ public:
     TControl* FocusedControl() const;
 
     void Realize(TForm& form) override;
-    FormPeer* Window() const;
+    // The form's window on the screen; none until the layout is read.
+    backend::Window* Window() const { return window_.get(); }
 
 protected:
     virtual std::string LayoutName() const = 0;
     virtual FormBindings Bindings() = 0;
 
 private:
-    friend class LayoutLoader;
+    class Events;
     void Finish();
+    void Paint(backend::Canvas& canvas) const;
+    void FocusFirst();
     std::vector<TControl*> controls_;
+    std::vector<TAccessibleGrid> grids_;
+    bool dying_ = false;  // the controls are going: nothing is described any more
+    // Declared in this order so that the window, which calls back, goes first.
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<backend::Window> window_;
 };
 
 // The layout description does not fit the form class, or cannot be read.
@@ -109,15 +138,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ApplicationState;
-
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
     const char* ClassName() const override { return "TApplication"; }
 
-    // Starts the toolkit, unless a test has already started it.
+    // Starts the toolkit, unless a test has already started it. Without a display to show the
+    // window on, says so in one line and ends the program.
     void Initialize();
 
     // Makes the form, sets the caller's reference to it before its construction runs, and builds
@@ -157,7 +185,6 @@ private:
     // with exit status 1, since a window it cannot build leaves it nothing to run.
     [[noreturn]] void AbandonStart(const std::exception& error);
     TForm* mainForm_ = nullptr;
-    std::unique_ptr<ApplicationState> state_;
 };
 
 // The one application object of the program.

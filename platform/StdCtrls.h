@@ -14,7 +14,7 @@ public:
     Property<bool> AutoSize{true};
     Property<bool> Transparent{false};
     void Realize(TForm& form) override;
-    void Paint(PaintContext& context) const override;
+    void Paint(backend::Canvas& canvas) const override;
     // Fits Width and Height to the caption in the label's font.
     void AdjustSize();
 };
@@ -67,4 +67,19 @@ public:
     Property<bool> ReadOnly{false};
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
     void Realize(TForm& form) override;
+
+private:
+    // The lines as the player sees them, one under the other.
+    std::string ShownText() const;
 };
+
+// Bytes read from a single-byte text file, shown as UTF-8 where they are valid UTF-8 and as
+// Windows-1252 otherwise, so no file makes unreadable text.
+std::string DisplayText(const std::string& bytes);
+
+// A text box's lines as the rows it shows, one row a line. The choice of DisplayText is made
+// once for all of them: UTF-8 when every line is valid UTF-8, Windows-1252 for every line
+// otherwise, so the same bytes never show two ways in one box. A character a row would break on
+// (carriage return, line feed, the Unicode line and paragraph separators) shows as U+25AF, the
+// box an edit box draws for a character it does not break on.
+std::vector<std::string> DisplayRows(const std::vector<std::string>& lines);

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct TextFileState;
 
@@ -47,16 +46,3 @@ void CloseFile(TextFile& file);
 // denied" (EACCES, EPERM, EISDIR), and "I/O error <n>" for any other code n. The error a failed
 // step raises carries code 2, 3, 4 or 5 for those four messages and n itself otherwise.
 std::string InOutErrorMessage(int systemErrorCode);
-
-// ---- the text as shown ----
-
-// Bytes of a single-byte text shown as UTF-8: kept when they are valid UTF-8, read as
-// Windows-1252 otherwise, so no text becomes unreadable.
-std::string DisplayText(const std::string& bytes);
-
-// A text box's lines as the rows it shows, one row a line. The choice of DisplayText is made
-// once for all of them: UTF-8 when every line is valid UTF-8, Windows-1252 for every line
-// otherwise, so the same bytes never show two ways in one box. A character a row would break on
-// (carriage return, line feed, the Unicode line and paragraph separators) shows as U+25AF, the
-// box an edit box draws for a character it does not break on.
-std::vector<std::string> DisplayRows(const std::vector<std::string>& lines);

@@ -1,6 +1,6 @@
 #include "Controls.h"
+#include "BackendTypes.h"
 #include "Forms.h"
-#include "QtPeers.h"
 
 #include <algorithm>
 
@@ -25,21 +25,41 @@ TComponent::~TComponent()
     }
 }
 
-ControlPeer::~ControlPeer()
-{
-    // The form's window may already have taken its children with it.
-    delete widget.data();
-}
-
-FormPeer::~FormPeer() = default;
-
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() = default;
 
-void TControl::SetPeer(std::unique_ptr<ControlPeer> peer)
+void TControl::SetPeer(std::unique_ptr<backend::ControlPeer> peer)
 {
     peer_ = std::move(peer);
+}
+
+void TControl::RealizeWindowed(TForm& form, backend::ControlParams params)
+{
+    parent_ = &form;
+    params.name = Name;
+    params.bounds = {Left, Top, Width, Height};
+    params.font = ToFont(EffectiveFont());
+    params.textColour = ToColour(EffectiveFont().Color);
+    params.enabled = Enabled;
+    params.visible = Visible;
+    SetPeer(form.Window()->NewControl(params));
+    auto place = [this] {
+        if (peer_)
+            peer_->SetBounds({Left, Top, Width, Height});
+    };
+    Left.OnChange(place);
+    Top.OnChange(place);
+    Width.OnChange(place);
+    Height.OnChange(place);
+    Enabled.OnChange([this] {
+        if (peer_)
+            peer_->SetEnabled(Enabled);
+    });
+    Visible.OnChange([this] {
+        if (peer_)
+            peer_->SetVisible(Visible);
+    });
 }
 
 TColor TControl::EffectiveColor() const
@@ -59,8 +79,8 @@ void TGraphicControl::Realize(TForm& form)
     for (Property<int>* edge : {&Left, &Top, &Width, &Height}) {
         // A move repaints both where the control was and where it is; the surface is small.
         edge->OnChange([this] {
-            if (parent_ && parent_->Window() && parent_->Window()->window)
-                parent_->Window()->window->surface()->update();
+            if (parent_ && parent_->Window())
+                parent_->Window()->InvalidateAll();
         });
     }
     Visible.OnChange(repaint);
@@ -70,7 +90,7 @@ void TGraphicControl::Realize(TForm& form)
 
 void TGraphicControl::Invalidate() const
 {
-    if (!parent_ || !parent_->Window() || !parent_->Window()->window)
+    if (!parent_ || !parent_->Window())
         return;
-    parent_->Window()->window->surface()->update(Left, Top, Width + 1, Height + 1);
+    parent_->Window()->Invalidate({Left, Top, Width + 1, Height + 1});
 }

@@ -19,8 +19,13 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TForm;
-struct ControlPeer;   // the toolkit's side of a control, known only inside the platform
-struct PaintContext;
+
+namespace backend {
+class Canvas;
+class ControlPeer;
+struct ControlParams;
+struct Font;
+} // namespace backend
 
 class TComponent : public TObject {
 public:
@@ -62,21 +67,25 @@ public:
     // Runs OnClick just as a press does; only buttons have one.
     TNotifyEvent OnClick;
 
-    // The platform's side of the control: created once the whole layout is read.
+    // The toolkit's side of the control: created once the whole layout is read.
     virtual void Realize(TForm& form) = 0;
-    ControlPeer* Peer() const { return peer_.get(); }
+    // The windowed control's peer; none for graphic controls and before Realize.
+    backend::ControlPeer* Peer() const { return peer_.get(); }
     // The colour the control shows, after ParentColor.
     TColor EffectiveColor() const;
     // The font the control shows, after ParentFont.
     const TFont& EffectiveFont() const;
 
 protected:
-    void SetPeer(std::unique_ptr<ControlPeer> peer);
+    void SetPeer(std::unique_ptr<backend::ControlPeer> peer);
+    // Makes the windowed control's peer on its form's window from the control's current values,
+    // and keeps the peer following later changes of place, size, enabled state and visibility.
+    void RealizeWindowed(TForm& form, backend::ControlParams params);
     TForm* parent_ = nullptr;
 
 private:
     friend class TForm;
-    std::unique_ptr<ControlPeer> peer_;
+    std::unique_ptr<backend::ControlPeer> peer_;
 };
 
 // A control painted on its form's surface, in creation order, beneath every windowed control.
@@ -84,7 +93,7 @@ class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
     void Realize(TForm& form) override;
-    virtual void Paint(PaintContext& context) const = 0;
+    virtual void Paint(backend::Canvas& canvas) const = 0;
     // Asks the form to paint the control's box again.
     void Invalidate() const;
 };

@@ -1,39 +1,23 @@
 #include "Dialogs.h"
 #include "Forms.h"
-#include "QtPeers.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "backend/Backend.h"
 
 namespace {
 
-class QtDialogs : public DialogService {
+class ToolkitDialogs : public DialogService {
 public:
-    void Beep() override { QApplication::beep(); }
+    void Beep() override { backend::Toolkit().Beep(); }
     void Message(const std::string& caption, const std::string& text) override
     {
-        Show(QMessageBox::NoIcon, caption, text);
+        backend::Toolkit().ShowMessage(backend::MessageKind::Plain, caption, text);
     }
     void ErrorBox(const std::string& caption, const std::string& text) override
     {
-        Show(QMessageBox::Critical, caption, text);
-    }
-
-private:
-    static void Show(QMessageBox::Icon icon, const std::string& caption, const std::string& text)
-    {
-        // A carriage return starts a new line; the text is never read as markup.
-        QString shown = ToQString(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(icon, ToQString(caption), shown, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        backend::Toolkit().ShowMessage(backend::MessageKind::Error, caption, text);
     }
 };
 
-QtDialogs realDialogs;
+ToolkitDialogs realDialogs;
 DialogService* current = &realDialogs;
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "ExtCtrls.h"
-#include "QtPeers.h"
+#include "BackendTypes.h"
 
 TShape::TShape(TComponent* owner) : TGraphicControl(owner)
 {
@@ -12,32 +12,13 @@ TShape::TShape(TComponent* owner) : TGraphicControl(owner)
     Pen.Style.OnChange(repaint);
 }
 
-void TShape::Paint(PaintContext& context) const
+void TShape::Paint(backend::Canvas& canvas) const
 {
-    QPainter& painter = context.painter;
-    painter.save();
-    if (Pen.Style == TPenStyle::psClear) {
-        painter.setPen(Qt::NoPen);
-    } else {
-        QPen pen(ToQColor(Pen.Color));
-        pen.setWidth(Pen.Width);
-        painter.setPen(pen);
-    }
-    if (Brush.Style == TBrushStyle::bsClear)
-        painter.setBrush(Qt::NoBrush);
+    const backend::Pen pen{Pen.Style != TPenStyle::psClear, ToColour(Pen.Color), Pen.Width};
+    const backend::Brush brush{Brush.Style != TBrushStyle::bsClear, ToColour(Brush.Color)};
+    const backend::Rect box{Left, Top, Width, Height};
+    if (Shape == TShapeType::stCircle)
+        canvas.Ellipse(box, pen, brush);
     else
-        painter.setBrush(ToQColor(Brush.Color));
-
-    // The outline lies on the box's outermost pixels: a 65-pixel cell covers pixels 0 to 64, so
-    // neighbours 64 apart share one line.
-    const int inset = Pen.Width / 2;
-    const QRect box(Left + inset, Top + inset, Width - 1 - 2 * inset, Height - 1 - 2 * inset);
-    if (Shape == TShapeType::stCircle) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawEllipse(box);
-    } else {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.drawRect(box);
-    }
-    painter.restore();
+        canvas.Rectangle(box, pen, brush);
 }

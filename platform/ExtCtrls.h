@@ -13,5 +13,5 @@ public:
     Property<TShapeType> Shape{TShapeType::stRectangle};
     TBrush Brush;
     TPen Pen;
-    void Paint(PaintContext& context) const override;
+    void Paint(backend::Canvas& canvas) const override;
 };

@@ -1,12 +1,5 @@
 #include "Forms.h"
-#include "ExtCtrls.h"
-#include "QtPeers.h"
-#include "StdCtrls.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QScrollBar>
+#include "BackendTypes.h"
 
 #include <algorithm>
 
@@ -14,100 +7,30 @@ std::string ReadLayoutResource(const std::string& name);
 void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
                 std::vector<TControl*>& created);
 
-// On the desktop the layout was drawn for, a window's frame takes 8 pixels at the sides and the
-// bottom and its title bar 31 at the top; the layout's Width and Height include them.
-constexpr int FrameWidth = 16;
-constexpr int FrameHeight = 39;
+// What the form's window asks of the form.
+class TForm::Events : public backend::WindowEvents {
+public:
+    explicit Events(TForm& form) : form_(form) {}
+    void Paint(backend::Canvas& canvas) override { form_.Paint(canvas); }
+    void FirstShown() override { form_.FocusFirst(); }
 
-// ---- the surface and the window ----
+private:
+    TForm& form_;
+};
 
-FormSurface::FormSurface(TForm& form, QWidget* parent) : QWidget(parent), form_(form)
+namespace {
+
+// The windowed controls in tab order; creation order where TabOrder ties.
+std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls)
 {
-    setAutoFillBackground(false);
-}
-
-void FormSurface::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(form_.Color));
-    PaintContext context{painter};
-    for (TControl* control : form_.Controls()) {
-        auto* graphic = dynamic_cast<TGraphicControl*>(control);
-        if (graphic && graphic->Visible)
-            graphic->Paint(context);
-    }
-}
-
-FormWindow::FormWindow(TForm& form) : form_(form), surface_(new FormSurface(form, nullptr))
-{
-    setFrameShape(QFrame::NoFrame);
-    // A scroll area takes the focus itself; the window must not, or Tab would stop on it between
-    // the last control and the first, and the arrow keys would scroll it.
-    setFocusPolicy(Qt::NoFocus);
-    setWidget(surface_);
-    setWidgetResizable(false);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, ToQColor(form.Color));
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
-}
-
-void FormWindow::showEvent(QShowEvent* event)
-{
-    QScrollArea::showEvent(event);
-    if (focused_once_)
-        return;
-    focused_once_ = true;
-    // The first control in tab order that can take the focus gets it.
     std::vector<TControl*> windowed;
-    for (TControl* control : form_.Controls())
-        if (control->Peer() && control->Peer()->widget && control->Visible && control->Enabled)
+    for (TControl* control : controls)
+        if (control->Peer())
             windowed.push_back(control);
     std::stable_sort(windowed.begin(), windowed.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
-    if (!windowed.empty())
-        windowed.front()->Peer()->widget->setFocus(Qt::ActiveWindowFocusReason);
+    return windowed;
 }
-
-void FormWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-}
-
-// ---- TForm ----
-
-TForm::TForm(TComponent* owner) : TControl(owner)
-{
-    Color = clBtnFace;
-    ParentFont = false;
-}
-
-TForm::~TForm()
-{
-    // Controls first: a media player still open closes while its form is whole.
-    while (!Components().empty())
-        delete Components().back();
-    controls_.clear();
-}
-
-FormPeer* TForm::Window() const
-{
-    return static_cast<FormPeer*>(Peer());
-}
-
-void TForm::Create()
-{
-    CreateFromText(ReadLayoutResource(LayoutName()), LayoutName());
-}
-
-void TForm::CreateFromText(const std::string& text, const std::string& fileName)
-{
-    LoadLayout(*this, text, fileName, Bindings(), controls_);
-    Finish();
-}
-
-namespace {
 
 int Scaled(int value, int numerator, int denominator)
 {
@@ -129,15 +52,43 @@ void ScaleSpan(Property<int>& start, Property<int>& length, int numerator, int d
 // The text height the layout's TextHeight stands for: the font's line height in whole pixels.
 int TextHeightOf(const TFont& font)
 {
-    return QFontMetrics(ToQFont(font)).height();
+    return backend::Toolkit().MeasureText(ToFont(font), {}).height;
 }
 
 } // namespace
 
+// ---- TForm ----
+
+TForm::TForm(TComponent* owner) : TControl(owner)
+{
+    Color = clBtnFace;
+    ParentFont = false;
+}
+
+TForm::~TForm()
+{
+    // Controls first: a media player still open closes while its form is whole.
+    while (!Components().empty())
+        delete Components().back();
+    controls_.clear();
+    window_.reset();
+}
+
+void TForm::Create()
+{
+    CreateFromText(ReadLayoutResource(LayoutName()), LayoutName());
+}
+
+void TForm::CreateFromText(const std::string& text, const std::string& fileName)
+{
+    LoadLayout(*this, text, fileName, Bindings(), controls_);
+    Finish();
+}
+
 void TForm::Finish()
 {
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
-    // not, every place and size grows or shrinks with it.
+    // not, every place and size grows or shrinks with it. The frame keeps its size.
     const int actual = TextHeightOf(Font);
     const int designed = TextHeight;
     if (designed > 0 && actual != designed) {
@@ -148,8 +99,8 @@ void TForm::Finish()
                 control->Font.Height = Scaled(control->Font.Height, actual, designed);
         }
         Font.Height = Scaled(Font.Height, actual, designed);
-        Width = FrameWidth + Scaled(Width - FrameWidth, actual, designed);
-        Height = FrameHeight + Scaled(Height - FrameHeight, actual, designed);
+        Width = backend::DesignFrameWidth + Scaled(Width - backend::DesignFrameWidth, actual, designed);
+        Height = backend::DesignFrameHeight + Scaled(Height - backend::DesignFrameHeight, actual, designed);
         TextHeight = actual;
     }
 
@@ -158,17 +109,11 @@ void TForm::Finish()
         control->Realize(*this);
 
     // Tab order follows TabOrder, not creation order.
-    std::vector<TControl*> windowed;
-    for (TControl* control : controls_)
-        if (control->Peer() && control->Peer()->widget)
-            windowed.push_back(control);
-    std::stable_sort(windowed.begin(), windowed.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
-    for (std::size_t i = 1; i < windowed.size(); ++i)
-        QWidget::setTabOrder(windowed[i - 1]->Peer()->widget, windowed[i]->Peer()->widget);
-
-    FormWindow* window = Window()->window;
-    window->surface()->resize(std::max(HorzScrollRange(), 1), std::max(VertScrollRange(), 1));
+    std::vector<backend::ControlPeer*> order;
+    for (TControl* control : InTabOrder(controls_))
+        order.push_back(control->Peer());
+    window_->SetTabOrder(order);
+    window_->SetExtent({std::max(HorzScrollRange(), 1), std::max(VertScrollRange(), 1)});
 
     if (OnCreate)
         Application->Guard([this] { OnCreate(this); });
@@ -177,35 +122,56 @@ void TForm::Finish()
 void TForm::Realize(TForm&)
 {
     parent_ = nullptr;
-    auto* window = new FormWindow(*this);
-    window->setWindowTitle(ToQString(Caption));
-    window->setObjectName(ToQString(Name));
-    window->move(Left, Top);
-    window->resize(std::max(Width - FrameWidth, 1), std::max(Height - FrameHeight, 1));
-    window->setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
-    SetPeer(std::make_unique<FormPeer>(window));
-    QPointer<FormWindow> guarded(window);
-    Caption.OnChange([this, guarded] {
-        if (guarded)
-            guarded->setWindowTitle(ToQString(Caption));
+    backend::WindowParams params;
+    params.name = Name;
+    params.caption = Caption;
+    params.frame = {Left, Top, Width, Height};
+    params.opacity = AlphaBlend ? AlphaBlendValue / 255.0 : 1.0;
+    params.background = ToColour(Color);
+    events_ = std::make_unique<Events>(*this);
+    window_ = backend::Toolkit().NewWindow(params, *events_);
+    Caption.OnChange([this] {
+        if (window_)
+            window_->SetCaption(Caption);
     });
+}
+
+void TForm::Paint(backend::Canvas& canvas) const
+{
+    canvas.FillRect(canvas.Bounds(), ToColour(Color));
+    for (TControl* control : controls_) {
+        auto* graphic = dynamic_cast<TGraphicControl*>(control);
+        if (graphic && graphic->Visible)
+            graphic->Paint(canvas);
+    }
+}
+
+void TForm::FocusFirst()
+{
+    // The first control in tab order that can take the focus gets it.
+    for (TControl* control : InTabOrder(controls_)) {
+        if (control->Visible && control->Enabled) {
+            control->Peer()->SetFocus();
+            return;
+        }
+    }
 }
 
 void TForm::Show()
 {
-    if (Window() && Window()->window)
-        Window()->window->show();
+    if (window_)
+        window_->Show();
 }
 
 void TForm::Hide()
 {
-    if (Window() && Window()->window)
-        Window()->window->hide();
+    if (window_)
+        window_->Hide();
 }
 
 bool TForm::Showing() const
 {
-    return Window() && Window()->window && Window()->window->isVisible();
+    return window_ && window_->Showing();
 }
 
 TControl* TForm::FindControl(const std::string& name) const
@@ -236,29 +202,28 @@ int TForm::VertScrollRange() const
 
 int TForm::ClientWidth() const
 {
-    return Window() && Window()->window ? Window()->window->viewport()->width() : 0;
+    return window_ ? window_->ClientSize().width : 0;
 }
 
 int TForm::ClientHeight() const
 {
-    return Window() && Window()->window ? Window()->window->viewport()->height() : 0;
+    return window_ ? window_->ClientSize().height : 0;
 }
 
 bool TForm::HorzScrollBarVisible() const
 {
-    return Window() && Window()->window && Window()->window->horizontalScrollBar()->isVisible();
+    return window_ && window_->HorzScrollBarVisible();
 }
 
 bool TForm::VertScrollBarVisible() const
 {
-    return Window() && Window()->window && Window()->window->verticalScrollBar()->isVisible();
+    return window_ && window_->VertScrollBarVisible();
 }
 
 TControl* TForm::FocusedControl() const
 {
-    QWidget* focus = QApplication::focusWidget();
     for (TControl* control : controls_)
-        if (focus && control->Peer() && control->Peer()->widget == focus)
+        if (control->Peer() && control->Peer()->HasFocus())
             return control;
     return nullptr;
 }

@@ -46,7 +46,9 @@ HandlerBinding Handler(std::string name, Form* form, void (Form::*method)(TObjec
 
 enum class THelpType { htContext, htKeyword };
 
-struct FormPeer;
+namespace backend {
+class Window;
+}
 
 class TForm : public TControl {
 public:
@@ -91,16 +93,22 @@ public:
     TControl* FocusedControl() const;
 
     void Realize(TForm& form) override;
-    FormPeer* Window() const;
+    // The form's window on the screen; none until the layout is read.
+    backend::Window* Window() const { return window_.get(); }
 
 protected:
     virtual std::string LayoutName() const = 0;
     virtual FormBindings Bindings() = 0;
 
 private:
-    friend class LayoutLoader;
+    class Events;
     void Finish();
+    void Paint(backend::Canvas& canvas) const;
+    void FocusFirst();
     std::vector<TControl*> controls_;
+    // Declared in this order so that the window, which calls back, goes first.
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<backend::Window> window_;
 };
 
 // The layout description does not fit the form class, or cannot be read.
@@ -109,15 +117,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ApplicationState;
-
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
     const char* ClassName() const override { return "TApplication"; }
 
-    // Starts the toolkit, unless a test has already started it.
+    // Starts the toolkit, unless a test has already started it. Without a display to show the
+    // window on, says so in one line and ends the program.
     void Initialize();
 
     // Makes the form, sets the caller's reference to it before its construction runs, and builds
@@ -149,7 +156,6 @@ public:
 private:
     void AdoptForm(TForm* form);
     TForm* mainForm_ = nullptr;
-    std::unique_ptr<ApplicationState> state_;
 };
 
 // The one application object of the program.

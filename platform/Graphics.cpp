@@ -1,5 +1,5 @@
 #include "Graphics.h"
-#include "QtPeers.h"
+#include "BackendTypes.h"
 
 #include <array>
 #include <utility>
@@ -51,43 +51,23 @@ void TFont::Assign(const TFont& other)
     Charset = other.Charset.Get();
 }
 
-QColor ToQColor(TColor color)
+backend::Colour ToColour(TColor color)
 {
     const TRgb rgb = ColorToRGB(color);
-    return QColor(rgb.red, rgb.green, rgb.blue);
+    return {rgb.red, rgb.green, rgb.blue};
 }
 
-QFont ToQFont(const TFont& font)
+backend::Font ToFont(const TFont& font)
 {
-    // The window's faces are not on this desktop. The condensed sans face stands in for the
-    // dialog face: at 11 pixels its text is 13 high, as the layout was drawn for, so the layout
-    // keeps its pixel sizes; the heaviest sans face here stands in for the display face.
-    const std::string name = font.Name;
-    const bool display = name == "Arial Black";
-    QString family = ToQString(name);
-    if (name == "MS Sans Serif")
-        family = QStringLiteral("DejaVu Sans Condensed");
-    else if (display)
-        family = QStringLiteral("DejaVu Sans");
-
-    QFont result(family);
-    const int height = font.Height;
-    result.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
-    result.setBold(font.Bold() || display);
-    if (display)
-        result.setWeight(QFont::Black);
-    result.setItalic((font.Style.Get() & static_cast<TFontStyles>(TFontStyle::fsItalic)) != 0);
-    result.setUnderline((font.Style.Get() & static_cast<TFontStyles>(TFontStyle::fsUnderline)) != 0);
-    result.setStrikeOut((font.Style.Get() & static_cast<TFontStyles>(TFontStyle::fsStrikeOut)) != 0);
+    const TFontStyles style = font.Style;
+    auto has = [style](TFontStyle bit) { return (style & static_cast<TFontStyles>(bit)) != 0; };
+    backend::Font result;
+    result.name = font.Name;
+    result.height = font.Height;
+    result.charset = font.Charset;
+    result.bold = has(TFontStyle::fsBold);
+    result.italic = has(TFontStyle::fsItalic);
+    result.underline = has(TFontStyle::fsUnderline);
+    result.strikeOut = has(TFontStyle::fsStrikeOut);
     return result;
-}
-
-QString ToQString(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string FromQString(const QString& text)
-{
-    return text.toStdString();
 }

@@ -9,12 +9,11 @@
 // every property must be one its control has; anything else stops with the file, the line and
 // the name, so a typo can never leave a control or a handler silently missing.
 
+#include "BuiltInLayouts.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MPlayer.h"
 #include "StdCtrls.h"
-
-#include <QFile>
 
 #include <cctype>
 #include <charconv>
@@ -447,13 +446,28 @@ std::unique_ptr<TControl> MakeControl(const std::string& className, TComponent* 
 
 } // namespace
 
+namespace {
+
+// Filled before main by the registrations the build generates, read after.
+std::map<std::string, std::string_view, std::less<>>& Registry()
+{
+    static std::map<std::string, std::string_view, std::less<>> layouts;
+    return layouts;
+}
+
+} // namespace
+
+BuiltInLayout::BuiltInLayout(std::string_view name, std::string_view text)
+{
+    Registry().insert_or_assign(std::string(name), text);
+}
+
 std::string ReadLayoutResource(const std::string& name)
 {
-    QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto found = Registry().find(name);
+    if (found == Registry().end())
         throw ELayoutError(name + ": the layout is not built into the program");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return std::string(found->second);
 }
 
 void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,

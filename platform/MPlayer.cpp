@@ -1,35 +1,48 @@
 #include "MPlayer.h"
-#include "AudioPlayer.h"
+#include "SysUtils.h"
+#include "backend/Backend.h"
 
-TMediaPlayer::TMediaPlayer(TComponent* owner) : TControl(owner), device_(std::make_unique<AudioPlayer>()) {}
+TMediaPlayer::TMediaPlayer(TComponent* owner) : TControl(owner) {}
 
 TMediaPlayer::~TMediaPlayer()
 {
-    device_->Close();
+    Close();
+}
+
+backend::MediaDevice& TMediaPlayer::Device()
+{
+    if (!device_)
+        device_ = backend::Toolkit().NewMediaDevice();
+    return *device_;
 }
 
 void TMediaPlayer::Open()
 {
-    device_->Open(FileName);
+    if (backend::Failure failure = Device().Open(FileName))
+        throw EMCIDeviceError(*failure);
 }
 
 void TMediaPlayer::Play()
 {
-    device_->Play();
+    if (!IsOpen())
+        throw EMCIDeviceError("No MCI device open");
+    if (backend::Failure failure = Device().Play(nullptr))
+        throw EMCIDeviceError(*failure);
 }
 
 void TMediaPlayer::Close()
 {
-    device_->Close();
+    if (device_)
+        device_->Close();
 }
 
 bool TMediaPlayer::IsOpen() const
 {
-    return device_->IsOpen();
+    return device_ && device_->IsOpen();
 }
 
 void TMediaPlayer::Realize(TForm& form)
 {
-    // Never shown: it has no widget, only its device.
+    // Never shown: it has no peer, only its device.
     parent_ = &form;
 }

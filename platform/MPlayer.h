@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
-class AudioPlayer;
+namespace backend {
+class MediaDevice;
+}
 
 class TMediaPlayer : public TControl {
 public:
@@ -20,17 +22,20 @@ public:
     // directory.
     Property<std::string> FileName;
 
-    // Closes what is open, then opens FileName; raises EMCIDeviceError when it cannot.
+    // Closes what is open, then opens FileName; raises EMCIDeviceError with the device's text
+    // when it cannot.
     void Open();
-    // Plays from the start to the end, once, and returns at once.
+    // Plays from the start to the end, once, and returns at once. Raises EMCIDeviceError
+    // "No MCI device open" when closed.
     void Play();
     // Stops and releases the device; does nothing when closed, and never raises.
     void Close();
 
     bool IsOpen() const;
-    AudioPlayer& Device() const { return *device_; }
+    // The toolkit's device behind the player, made at its first use.
+    backend::MediaDevice& Device();
     void Realize(TForm& form) override;
 
 private:
-    std::unique_ptr<AudioPlayer> device_;
+    std::unique_ptr<backend::MediaDevice> device_;
 };

@@ -1,47 +1,10 @@
 #include "StdCtrls.h"
+#include "BackendTypes.h"
 #include "Forms.h"
-#include "QtPeers.h"
 
-#include <QFontMetrics>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStringDecoder>
-#include <QTimer>
+#include <memory>
 
 namespace {
-
-// Places a windowed control's widget on its form's surface with the control's current values,
-// and keeps the widget following later changes.
-void Attach(TControl& control, QWidget* widget)
-{
-    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
-    widget->setFont(ToQFont(control.EffectiveFont()));
-    widget->setEnabled(control.Enabled);
-    widget->setVisible(control.Visible);
-    QPointer<QWidget> guarded(widget);
-    auto place = [&control, guarded] {
-        if (guarded)
-            guarded->setGeometry(control.Left, control.Top, control.Width, control.Height);
-    };
-    control.Left.OnChange(place);
-    control.Top.OnChange(place);
-    control.Width.OnChange(place);
-    control.Height.OnChange(place);
-    control.Enabled.OnChange([&control, guarded] {
-        if (guarded)
-            guarded->setEnabled(control.Enabled);
-    });
-    control.Visible.OnChange([&control, guarded] {
-        if (guarded)
-            guarded->setVisible(control.Visible);
-    });
-}
-
-QWidget* SurfaceOf(TForm& form)
-{
-    return form.Window()->window->surface();
-}
 
 // Windows-1252 gives 0x80 to 0x9F printable characters where Latin-1 has control codes.
 constexpr char16_t Cp1252High[32] = {
@@ -50,20 +13,77 @@ constexpr char16_t Cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 
+// Well-formed UTF-8 only: no overlong forms, no encoded surrogates, nothing above U+10FFFF, and
+// no sequence cut off at the end.
+bool IsUtf8(const std::string& bytes)
+{
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i < length)
+            return false;
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (next < 0x80 || next > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& text, char16_t code)
+{
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 } // namespace
 
 std::string DisplayText(const std::string& bytes)
 {
-    // Stateless: a sequence cut off at the end ("caf\xE9") is an error here, not a wait for more.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
+    if (IsUtf8(bytes))
         return bytes;
-    text.clear();
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    std::string text;
+    text.reserve(bytes.size() * 2);
     for (unsigned char byte : bytes)
-        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(Cp1252High[byte - 0x80]) : QChar(byte));
-    return FromQString(text);
+        AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : char16_t{byte});
+    return text;
 }
 
 // ---- TLabel ----
@@ -79,8 +99,8 @@ void TLabel::Realize(TForm& form)
     AdjustSize();
     Caption.OnChange([this] {
         AdjustSize();
-        if (parent_ && parent_->Window() && parent_->Window()->window)
-            parent_->Window()->window->surface()->update();
+        if (parent_ && parent_->Window())
+            parent_->Window()->InvalidateAll();
     });
 }
 
@@ -88,22 +108,18 @@ void TLabel::AdjustSize()
 {
     if (!AutoSize)
         return;
-    const QFontMetrics metrics(ToQFont(EffectiveFont()));
-    const QString text = ToQString(DisplayText(Caption));
-    Width = metrics.horizontalAdvance(text);
-    Height = metrics.height();
+    const backend::Size size = backend::Toolkit().MeasureText(ToFont(EffectiveFont()), DisplayText(Caption));
+    Width = size.width;
+    Height = size.height;
 }
 
-void TLabel::Paint(PaintContext& context) const
+void TLabel::Paint(backend::Canvas& canvas) const
 {
-    const QRect box(Left, Top, Width, Height);
+    const backend::Rect box{Left, Top, Width, Height};
     if (!Transparent)
-        context.painter.fillRect(box, ToQColor(EffectiveColor()));
+        canvas.FillRect(box, ToColour(EffectiveColor()));
     const TFont& font = EffectiveFont();
-    context.painter.setFont(ToQFont(font));
-    context.painter.setPen(ToQColor(font.Color));
-    context.painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                             ToQString(DisplayText(Caption)));
+    canvas.Text(box, DisplayText(Caption), ToFont(font), ToColour(font.Color));
 }
 
 // ---- TEdit ----
@@ -115,18 +131,12 @@ TEdit::TEdit(TComponent* owner) : TControl(owner)
 
 void TEdit::Realize(TForm& form)
 {
-    parent_ = &form;
-    auto* edit = new QLineEdit(SurfaceOf(form));
-    edit->setObjectName(ToQString(Name));
-    edit->setAccessibleName(ToQString(Name));
-    Attach(*this, edit);
-    QPointer<QLineEdit> guarded(edit);
-    Text.Delegate([guarded] { return guarded ? FromQString(guarded->text()) : std::string(); },
-                  [guarded](const std::string& text) {
-                      if (guarded)
-                          guarded->setText(ToQString(text));
-                  });
-    SetPeer(std::make_unique<ControlPeer>(edit));
+    backend::ControlParams params;
+    params.kind = backend::ControlKind::Edit;
+    params.text = Text;
+    RealizeWindowed(form, std::move(params));
+    backend::ControlPeer* peer = Peer();
+    Text.Delegate([peer] { return peer->Text(); }, [peer](const std::string& text) { peer->SetText(text); });
 }
 
 // ---- TButton ----
@@ -141,23 +151,15 @@ void TButton::Click()
 
 void TButton::Realize(TForm& form)
 {
-    parent_ = &form;
-    auto* button = new QPushButton(ToQString(Caption), SurfaceOf(form));
-    button->setObjectName(ToQString(Name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    Attach(*this, button);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(EffectiveFont().Color));
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(EffectiveFont().Color));
-    button->setPalette(palette);
-    QPointer<QPushButton> guarded(button);
-    Caption.OnChange([this, guarded] {
-        if (guarded)
-            guarded->setText(ToQString(Caption));
+    backend::ControlParams params;
+    params.kind = backend::ControlKind::Button;
+    params.text = Caption;
+    params.pressed = [this] { Application->Guard([this] { Click(); }); };
+    RealizeWindowed(form, std::move(params));
+    Caption.OnChange([this] {
+        if (Peer())
+            Peer()->SetText(Caption);
     });
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Application->Guard([this] { Click(); }); });
-    SetPeer(std::make_unique<ControlPeer>(button));
 }
 
 // ---- TStrings and TMemo ----
@@ -181,44 +183,37 @@ TMemo::TMemo(TComponent* owner) : TControl(owner)
     Color = clWindow;
 }
 
+std::string TMemo::ShownText() const
+{
+    std::string text;
+    bool first = true;
+    for (const std::string& line : Lines.Lines()) {
+        if (!first)
+            text += '\n';
+        text += DisplayText(line);
+        first = false;
+    }
+    return text;
+}
+
 void TMemo::Realize(TForm& form)
 {
-    parent_ = &form;
-    auto* memo = new QPlainTextEdit(SurfaceOf(form));
-    memo->setObjectName(ToQString(Name));
-    memo->setTabChangesFocus(true);
-    memo->setReadOnly(ReadOnly);
-    memo->setLineWrapMode(WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    const bool horizontal = ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth;
-    const bool vertical = ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth;
-    memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Attach(*this, memo);
-
-    // A file of many lines arrives one Add at a time; the widget takes them all at once, on the
-    // next turn of the event loop (or when a test asks for the text).
-    QPointer<QPlainTextEdit> guarded(memo);
-    auto refresh = std::make_shared<bool>(false);
-    auto show = [this, guarded, refresh] {
-        *refresh = false;
-        if (!guarded)
-            return;
-        QString text;
-        bool first = true;
-        for (const std::string& line : Lines.Lines()) {
-            if (!first)
-                text.append(QLatin1Char('\n'));
-            text.append(ToQString(DisplayText(line)));
-            first = false;
-        }
-        guarded->setPlainText(text);
-    };
-    Lines.OnChange([guarded, refresh, show] {
-        if (*refresh || !guarded)
-            return;
-        *refresh = true;
-        QTimer::singleShot(0, guarded, show);
+    backend::ControlParams params;
+    params.kind = backend::ControlKind::Memo;
+    params.text = ShownText();
+    params.readOnly = ReadOnly;
+    params.wordWrap = WordWrap;
+    switch (ScrollBars.Get()) {
+    case TScrollStyle::ssNone: params.scrollBars = backend::ScrollBars::None; break;
+    case TScrollStyle::ssHorizontal: params.scrollBars = backend::ScrollBars::Horizontal; break;
+    case TScrollStyle::ssVertical: params.scrollBars = backend::ScrollBars::Vertical; break;
+    case TScrollStyle::ssBoth: params.scrollBars = backend::ScrollBars::Both; break;
+    }
+    RealizeWindowed(form, std::move(params));
+    // A file of many lines arrives one Add at a time; the memo takes them all at once, on the
+    // next turn of the event loop.
+    Lines.OnChange([this] {
+        if (Peer())
+            Peer()->SetTextLater([this] { return ShownText(); });
     });
-    show();
-    SetPeer(std::make_unique<ControlPeer>(memo));
 }

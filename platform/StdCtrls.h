@@ -14,7 +14,7 @@ public:
     Property<bool> AutoSize{true};
     Property<bool> Transparent{false};
     void Realize(TForm& form) override;
-    void Paint(PaintContext& context) const override;
+    void Paint(backend::Canvas& canvas) const override;
     // Fits Width and Height to the caption in the label's font.
     void AdjustSize();
 };
@@ -67,6 +67,10 @@ public:
     Property<bool> ReadOnly{false};
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
     void Realize(TForm& form) override;
+
+private:
+    // The lines as the player sees them, one under the other.
+    std::string ShownText() const;
 };
 
 // Bytes read from a single-byte text file, shown as UTF-8 where they are valid UTF-8 and as

@@ -5,7 +5,6 @@
 #include "SoundEngine.h"
 
 #include "ReadySynth.h"
-#include "SysUtils.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/audio/audio.h>
@@ -253,12 +252,19 @@ void WarmUp()
     PrepareReadySynth();
 }
 
+GstBusSyncReply OnPlayerMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS)
+        (*static_cast<std::function<void()>*>(data))();
+    return GST_BUS_DROP;
+}
+
 class GstSoundDevice final : public SoundDevice {
 public:
     ~GstSoundDevice() override;
-    void Open(const std::string& fileName, const std::shared_ptr<AudioCapture::State>& capture,
-              const std::string& device) override;
-    void Play() override;
+    backend::Failure Open(const std::string& fileName, const std::shared_ptr<AudioCapture::State>& capture,
+                          const std::string& device) override;
+    backend::Failure Play(std::function<void()> completed) override;
     void Close() override;
     bool IsOpen() const override { return pipeline != nullptr; }
     int LastError() const override { return lastError; }
@@ -383,12 +389,13 @@ GstSoundDevice::~GstSoundDevice()
         ForceStop(pipeline);
 }
 
-void GstSoundDevice::Open(const std::string& fileName, const std::shared_ptr<AudioCapture::State>& captured,
-                          const std::string& chosenDevice)
+backend::Failure GstSoundDevice::Open(const std::string& fileName,
+                                      const std::shared_ptr<AudioCapture::State>& captured,
+                                      const std::string& chosenDevice)
 {
     Close();
     if (pipeline)
-        throw EMCIDeviceError(refusedCloseText);
+        return refusedCloseText;
     device = chosenDevice;
 
     StartSoundSystem();
@@ -399,7 +406,7 @@ void GstSoundDevice::Open(const std::string& fileName, const std::shared_ptr<Aud
         if (error)
             g_error_free(error);
         lastError = kRefusedCode;
-        throw EMCIDeviceError(failure.text);
+        return failure.text;
     }
 
     // Where no sound device can be had the game goes on, and the sound plays to nobody.
@@ -415,16 +422,17 @@ void GstSoundDevice::Open(const std::string& fileName, const std::shared_ptr<Aud
 
     if (!attempt.pipeline) {
         lastError = attempt.failure.code;
-        throw EMCIDeviceError(attempt.failure.text);
+        return attempt.failure.text;
     }
     pipeline = attempt.pipeline;
     lastError = 0;
+    return std::nullopt;
 }
 
-void GstSoundDevice::Play()
+backend::Failure GstSoundDevice::Play(std::function<void()> completed)
 {
     if (!pipeline)
-        throw EMCIDeviceError(kNotOpenText);
+        return kNotOpenText;
     GstBus* bus = gst_element_get_bus(pipeline);
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
@@ -436,9 +444,18 @@ void GstSoundDevice::Play()
         lastError = 0;
     }
     // Nobody reads the player's messages while it sounds; without this they would pile up until
-    // the next Close.
-    gst_bus_set_flushing(bus, TRUE);
+    // the next Close. Only the end is looked for, when somebody waits for it, and every message is
+    // dropped as it comes.
+    if (completed) {
+        gst_bus_set_flushing(bus, FALSE);
+        gst_bus_set_sync_handler(bus, OnPlayerMessage, new std::function<void()>(std::move(completed)),
+                                 [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    } else {
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_bus_set_flushing(bus, TRUE);
+    }
     gst_object_unref(bus);
+    return std::nullopt;
 }
 
 void GstSoundDevice::Close()

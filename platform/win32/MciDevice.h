@@ -5,18 +5,19 @@
 // Play does not wait: the end of a sound arrives as a notice at the player's own hidden window,
 // on the thread that made the player, between other messages.
 
+#include "backend/Backend.h"
+
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
-class MciDevice {
+class MciDevice : public backend::MediaDevice {
 public:
     // What went wrong, in the system's words; nothing when all went well.
-    using Failure = std::optional<std::string>;
+    using Failure = backend::Failure;
 
-    MciDevice();   // makes the hidden window; nothing is opened
-    ~MciDevice();  // closes an open device, so its sound stops
+    MciDevice();            // makes the hidden window; nothing is opened
+    ~MciDevice() override;  // closes an open device, so its sound stops
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
 
@@ -25,18 +26,18 @@ public:
     // failure the player is closed and the text is the system's for its error code
     // (MciErrorText). When the system refuses to close the old device, nothing is opened: that
     // refusal is the failure and the old device stays as it was.
-    [[nodiscard]] Failure Open(const std::string& fileName);
+    [[nodiscard]] Failure Open(const std::string& fileName) override;
     // Starts the open sound from where it stands and returns at once; `completed`, when given,
     // runs once the sound has played to its end (not when it is stopped before). A closed player
     // gives "No MCI device open". A play the system refuses is only recorded in LastError: the
     // player stays open and silent.
-    [[nodiscard]] Failure Play(std::function<void()> completed = nullptr);
+    [[nodiscard]] Failure Play(std::function<void()> completed) override;
     // Stops the sound and releases the file, waiting until the system has done so. Does nothing
     // when closed. A refused close is recorded and leaves the device open, to be tried again by
     // the next Close or Open.
-    void Close();
+    void Close() override;
 
-    bool IsOpen() const { return deviceId_ != 0; }
+    bool IsOpen() const override { return deviceId_ != 0; }
     // The system's error code of the last command sent for this player; 0 when it succeeded.
     std::uint32_t LastError() const { return lastError_; }
 

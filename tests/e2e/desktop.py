@@ -127,6 +127,32 @@ def is_black(p):
     return max(p) <= 40
 
 
+def dark_marks(rows, darkest=120):
+    """The connected patches of dark pixels (every channel below `darkest`; a glyph's stem or an
+    icon's outline, not a grey or coloured frame) as (x, y, w, h) boxes."""
+    height, width = len(rows), len(rows[0]) if rows else 0
+    dark = [[max(p) < darkest for p in row] for row in rows]
+    seen = [[False] * width for _ in range(height)]
+    marks = []
+    for y in range(height):
+        for x in range(width):
+            if not dark[y][x] or seen[y][x]:
+                continue
+            seen[y][x] = True
+            stack, xs, ys = [(x, y)], [], []
+            while stack:
+                px, py = stack.pop()
+                xs.append(px)
+                ys.append(py)
+                for nx in (px - 1, px, px + 1):
+                    for ny in (py - 1, py, py + 1):
+                        if 0 <= nx < width and 0 <= ny < height and dark[ny][nx] and not seen[ny][nx]:
+                            seen[ny][nx] = True
+                            stack.append((nx, ny))
+            marks.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
+    return marks
+
+
 def _runs(flags):
     """(start, end) of each run of true flags, end exclusive."""
     runs, start = [], None
@@ -258,6 +284,16 @@ class Dialog:
         """The box's pixels: two boxes that look the same say the same."""
         return self.desktop.snapshot().region(*self.rect)
 
+    def button_marks(self):
+        """The dark marks on the box's lowest line, where its one button is: each letter of the
+        button's caption is one, and an icon beside them would be one more."""
+        marks = dark_marks(self.image())
+        if not marks:
+            return []
+        lowest = max(marks, key=lambda m: m[1] + m[3])
+        bottom = lowest[1] + lowest[3]
+        return sorted(m for m in marks if m[1] < bottom and m[1] + m[3] > lowest[1])
+
     def press_ok(self):
         # OK is the only button and has the focus, so Return presses it.
         self.desktop.xdotool("windowfocus", "--sync", self.wid)
@@ -266,15 +302,18 @@ class Dialog:
 
 
 class Desktop:
-    """A private X server with the program running in a scratch folder that holds `assets`."""
+    """A private X server with the program running in a scratch folder that holds `assets`; with
+    `window_manager`, openbox manages the server's windows as a player's desktop does."""
 
-    def __init__(self, program, asset_dir, assets=ASSETS):
+    def __init__(self, program, asset_dir, assets=ASSETS, window_manager=False):
         self.program = os.path.abspath(program)  # it runs in the scratch folder
         self.asset_dir = asset_dir
         self.assets = assets
+        self.window_manager = window_manager
         self.scratch = None
         self.log = None
         self.xvfb = None
+        self.manager = None
         self.app = None
         self.display = None
         self.board = None
@@ -338,6 +377,27 @@ class Desktop:
         os.mkdir(self.game_dir)
         for name in self.assets:
             shutil.copy(os.path.join(self.asset_dir, name), self.game_dir)
+        if self.window_manager:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        """Starts openbox with Debian's own settings and waits until it manages the screen."""
+        home = os.path.join(self.scratch, "home")
+        os.mkdir(home)
+        # Its own home, so no settings of whoever runs the tests come in.
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local"))
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
+
+        def managing():
+            if self.manager.poll() is not None:
+                raise RuntimeError("openbox ended at start")
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                 capture_output=True, text=True, timeout=10).stdout
+            return "window id" in out
+
+        wait_until(managing, 15, "openbox to manage the screen")
 
     def start_program(self):
         self.log = os.path.join(self.scratch, "program.log")
@@ -358,7 +418,7 @@ class Desktop:
         return self.board
 
     def close(self):
-        for proc in (self.app, self.xvfb):
+        for proc in (self.app, self.manager, self.xvfb):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
                 try:
@@ -395,9 +455,37 @@ class Desktop:
         return found[0] if found else None
 
     def geometry(self, wid):
-        out = self.xdotool("getwindowgeometry", "--shell", wid)
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's client area on the screen (x, y, w, h), as xwininfo gives it: xdotool's
+        position counts the frame twice when a manager has put the window into one."""
+        out = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True,
+                             timeout=10, check=True).stdout
+        values = {}
+        for line in out.splitlines():
+            key, sep, value = line.strip().partition(":")
+            if sep:
+                values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def frame_extents(self, wid):
+        """(left, right, top, bottom): what the window manager's frame adds around the client
+        area, all 0 without a manager."""
+        if not self.window_manager:
+            return 0, 0, 0, 0
+        out = wait_until(lambda: self._property(wid, "_NET_FRAME_EXTENTS"), 5, "the window's frame")
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def frame_rect(self, wid):
+        """The whole window on the screen, frame and title bar included."""
+        x, y, w, h = self.geometry(wid)
+        left, right, top, bottom = self.frame_extents(wid)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def _property(self, wid, name):
+        """The line xprop gives for a property of the window, or None when it is not set."""
+        out = subprocess.run(["xprop", "-id", str(wid), name], env=self.env, capture_output=True,
+                             text=True, timeout=10).stdout.strip()
+        return out if "=" in out else None
 
     def snapshot(self):
         return Snapshot(self.framebuffer)
@@ -424,11 +512,14 @@ class Desktop:
         second = self.snapshot().region(*rect)
         return first == second and any(p != (0, 0, 0) for row in first for p in row)
 
-    def read_text(self, rect):
-        """OCR of a screen rectangle, whitespace folded; None when tesseract is not installed."""
+    def read_text(self, rect, light_on_dark=False):
+        """OCR of a screen rectangle, whitespace folded. With `light_on_dark`, only the light
+        pixels count, drawn dark on white: how a title bar's text reads best."""
         if not shutil.which("tesseract"):
-            return None
+            raise RuntimeError("tesseract is not installed (package tesseract-ocr, in packages.txt)")
         rows = self.snapshot().region(*rect)
+        if light_on_dark:
+            rows = [[(0, 0, 0) if min(p) > 200 else (255, 255, 255) for p in row] for row in rows]
         # Three times larger reads far better; a PPM needs no image library.
         lines = []
         for row in rows:
@@ -441,9 +532,56 @@ class Desktop:
             f.write(b"".join(lines))
         # One thread: the scenarios run side by side on few cores.
         env = dict(self.env, OMP_THREAD_LIMIT="1")
-        out = subprocess.run(["tesseract", path, "stdout", "--psm", "6", "-c", "tessedit_do_invert=0"],
+        out = subprocess.run(["tesseract", path, "stdout", "--psm", "7" if light_on_dark else "6",
+                              "-c", "tessedit_do_invert=0"],
                              capture_output=True, text=True, timeout=30, env=env).stdout
         return normalise_text(out)
+
+    # -- what the window manager shows --------------------------------------------------------
+
+    def title_bar_text(self, wid):
+        """The window's title bar as OCR reads it: the caption, with whatever signs the buttons
+        look like."""
+        x, y, w, h = self.frame_rect(wid)
+        top = self.frame_extents(wid)[2]
+        return self.read_text((x, y, w, top), light_on_dark=True)
+
+    def title_bar_buttons(self, wid):
+        """How many buttons the manager's title bar shows right of the caption. Openbox makes each
+        part of the bar a window of its own, in the order of its layout (icon, caption, iconify,
+        maximise, close): the shown square ones right of the widest, the caption, are the buttons."""
+        frame = self._parent(wid)
+        client_y = self.geometry(wid)[1]
+        parts = [w for w in self._tree_children(frame)
+                 if w[2] < client_y and self._viewable(w[0])] if frame else []
+        # The title bar is the widest strip above the client area; its parts are its children.
+        bars = sorted(parts, key=lambda w: w[3] * w[4], reverse=True)
+        if not bars:
+            return 0
+        pieces = [w for w in self._tree_children(bars[0][0]) if self._viewable(w[0])]
+        caption = max(pieces, key=lambda w: w[3])
+        return sum(1 for w in pieces if w[3] == w[4] and w[1] > caption[1])
+
+    def _parent(self, wid):
+        out = subprocess.run(["xwininfo", "-children", "-id", str(wid)], env=self.env, capture_output=True,
+                             text=True, timeout=10).stdout
+        found = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+        parent = int(found.group(1), 16) if found else 0
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
+        return None if not parent or (root and parent == int(root.group(1), 16)) else parent
+
+    def _tree_children(self, wid):
+        """The direct children of a window: (id, x, y, width, height) on the screen."""
+        out = subprocess.run(["xwininfo", "-children", "-id", str(wid)], env=self.env, capture_output=True,
+                             text=True, timeout=10).stdout
+        found = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$",
+                           out, re.M)
+        return [(int(w, 16), int(x), int(y), int(width), int(height)) for w, width, height, x, y in found]
+
+    def _viewable(self, wid):
+        out = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True,
+                             timeout=10).stdout
+        return "IsViewable" in out
 
     # -- the game window ----------------------------------------------------------------------
 
@@ -502,12 +640,15 @@ class Desktop:
 
     def _shows_text(self, rect):
         """Whether the text box inside `rect` shows any glyph. A box that is not there at all
-        fails, rather than passing for an empty one."""
-        pixels = [p for row in self.snapshot().region(*rect) for p in row]
+        fails, rather than passing for an empty one. The text cursor of a box with the focus, a
+        line two pixels wide at most, is no glyph."""
+        rows = self.snapshot().region(*rect)
+        pixels = [p for row in rows for p in row]
         light = sum(1 for p in pixels if min(p) >= 200)
         if not pixels or light < 0.7 * len(pixels):
             raise AssertionError(f"no text box at {rect}")
-        return any(max(p) < 128 for p in pixels)
+        inked = {x for row in rows for x, p in enumerate(row) if max(p) < 128}
+        return len(inked) > 2
 
     def window_rect(self):
         """The part of the main window that lies on the screen."""

@@ -3,14 +3,14 @@
 
 Run one scenario:   tests/e2e/scenarios.py StartUp
 Run them all:       tests/e2e/scenarios.py
+Under openbox:      tests/e2e/scenarios.py --window-manager StartUp
 TORNAKEL_PROGRAM names the program (default build/check/tornakel), TORNAKEL_ASSETS the folder
 with its files (default assets/). A failing scenario leaves the last screen as
 e2e-<scenario>.png in the current folder.
 
-Needs Xvfb, xdotool and python3. Two more tools are used where installed: tesseract (package
-tesseract-ocr) reads the dialogs' texts back, and pulseaudio with parec (pulseaudio,
-pulseaudio-utils) lets the Sound scenario hear the program; without them the texts go unread and
-that scenario is skipped.
+Needs what packages.txt lists for them: Xvfb, xdotool, xwininfo and xprop, openbox, tesseract
+(reads the dialogs' texts back), pulseaudio and parec (the Sound scenario hears the program).
+A missing one is a failure: a check that quietly does not run would pass for one that holds.
 """
 
 import os
@@ -28,6 +28,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(ROOT, "build", "check", "tornakel"))
 ASSET_DIR = os.environ.get("TORNAKEL_ASSETS", os.path.join(ROOT, "assets"))
+# Whether openbox frames the windows, as on a player's desktop: set by --window-manager.
+WINDOW_MANAGER = False
 
 # How long a click that must change nothing is given to change something anyway.
 QUIET = 0.4
@@ -56,10 +58,9 @@ def other(player):
 
 class Scenario(unittest.TestCase):
     assets = ASSETS
-    ocr_note_given = False
 
     def setUp(self):
-        self.desktop = Desktop(PROGRAM, ASSET_DIR, self.assets)
+        self.desktop = Desktop(PROGRAM, ASSET_DIR, self.assets, window_manager=WINDOW_MANAGER)
         self.desktop.__enter__()
         self.addCleanup(self.desktop.close)
         self.addCleanup(self.keep_screen_if_failed)
@@ -92,11 +93,6 @@ class Scenario(unittest.TestCase):
 
     def assertText(self, dialog, expected, error=False):
         text = dialog.text()
-        if text is None:
-            if not Scenario.ocr_note_given:
-                print("note: tesseract is not installed, so dialog texts are not read", file=sys.stderr)
-                Scenario.ocr_note_given = True
-            return
         words = text.split(" ")
         if error and not any(c.isalnum() for c in words[0]):
             text = " ".join(words[1:])  # the stop icon, read as some sign
@@ -141,7 +137,7 @@ class StartUp(Scenario):
     def test_window_at_start(self):
         self.desktop.start()
         self.assertEqual(self.desktop.visible_windows("Form1"), [self.desktop.main_window])
-        self.assertEqual(self.desktop.geometry(self.desktop.main_window)[:2], (-57, 427),
+        self.assertEqual(self.desktop.frame_rect(self.desktop.main_window)[:2], (-57, 427),
                          "the window opens where it was laid out, partly off the screen")
         self.assertCells(empty_board())
         self.assertEqual(self.desktop.colour_at_design(desktop.RED_DISC_POINT), desktop.RED)
@@ -291,9 +287,7 @@ class MissingFanfare(Scenario):
         final = [".......", ".......", "R......", "RY.....", "RY.....", "RY....."]
         self.assertCells(final)
         box = self.expect_dialog(error=True, mover=1)
-        text = box.text()
-        if text is not None:  # the sound system's own words, but not the winner's
-            self.assertNotIn("gewonnen", text)
+        self.assertNotIn("gewonnen", box.text(), "the sound system's own words, not the winner's")
         error = box.image()
         box.press_ok()
         self.assertNoDialog()
@@ -310,8 +304,74 @@ class MissingFanfare(Scenario):
         self.assertTurn(1)
 
 
-@unittest.skipUnless(sound.available(), "no PulseAudio server and parec here (packages pulseaudio, "
-                     "pulseaudio-utils)")
+class Focus(Scenario):
+    """The keys after a move. The button that made the move is disabled by it while it has the
+    focus; the focus then goes to no control, so keys do nothing, and Tab moves on from that
+    button to the next control that is enabled."""
+
+    def press(self, *keys):
+        self.desktop.xdotool("key", "--delay", "20", *keys)
+
+    def assertKeysChangeNothing(self, board):
+        self.press("space", "5", "Return")
+        self.assertNoDialog()
+        self.assertCells(board, timeout=0)
+        self.assertFalse(self.desktop.entry_has_text(2), "a key reached player 2's entry box")
+
+    @unittest.expectedFailure  # the toolkit hands the focus on to "Spel opnieuw" today
+    def test_keys_do_nothing_after_a_move_until_tab(self):
+        d = self.desktop
+        d.start()
+        # By a click: "Speler 1" is clicked and keeps the focus until the move disables it.
+        d.move(1, "3")
+        board = drop(empty_board(), 3, 1)
+        self.assertCells(board)
+        self.assertTurn(2)
+        self.assertKeysChangeNothing(board)
+        # Tab goes on from "Speler 1" to "Speler 2", enabled by the move: Space presses it on
+        # player 2's empty entry box.
+        self.press("Tab", "space")
+        self.expect_dialog(NO_NUMBER[2]).press_ok()
+        self.assertCells(board)
+
+        # By the keyboard: Tab from player 2's entry box to "Speler 2", then Space.
+        d.click_control("Edit2")
+        self.press("4", "Tab", "space")
+        board = drop(board, 4, 2)
+        self.assertCells(board)
+        self.assertTurn(1)
+        self.assertKeysChangeNothing(board)
+        # After "Speler 2" comes "Spel opnieuw": Space then empties the board.
+        self.press("Tab", "space")
+        self.assertCells(empty_board())
+        self.assertNoDialog()
+
+
+class Boxes(Scenario):
+    """The error box and the plain message as the desktop frames them: a box is wide enough for
+    its caption, offers a close button only, and its one button is a plain OK."""
+    assets = tuple(a for a in ASSETS if a != "File1.txt")
+
+    def assertDesktopBox(self, box):
+        self.assertEqual(len(box.button_marks()), 2, "the button shows the two letters of OK and no icon")
+        if WINDOW_MANAGER:
+            self.assertIn(TITLE, self.desktop.title_bar_text(box.wid).split(), "the caption in full")
+            self.assertEqual(self.desktop.title_bar_buttons(box.wid), 1, "a close button only")
+
+    @unittest.expectedFailure  # a box is narrower than its caption and its OK carries an icon today
+    def test_caption_in_full_close_button_only_and_a_plain_ok(self):
+        d = self.desktop
+        d.start_program()
+        box = self.expect_dialog("File not found.", error=True)
+        self.assertDesktopBox(box)
+        box.press_ok()
+        d.wait_for_main_window()
+        d.move(1, "drie")
+        box = self.expect_dialog(NO_NUMBER[1], mover=1)
+        self.assertDesktopBox(box)
+        box.press_ok()
+
+
 class Sound(Scenario):
     def setUp(self):
         super().setUp()
@@ -362,9 +422,8 @@ class Sound(Scenario):
 
 
 if __name__ == "__main__":
+    if "--window-manager" in sys.argv:
+        sys.argv.remove("--window-manager")
+        WINDOW_MANAGER = True
     program = unittest.main(exit=False, verbosity=2)
-    result = program.result
-    if not result.wasSuccessful():
-        sys.exit(1)
-    # Tell CTest when nothing ran, so that it reports the scenario as skipped.
-    sys.exit(77 if result.skipped and len(result.skipped) == result.testsRun else 0)
+    sys.exit(0 if program.result.wasSuccessful() else 1)

@@ -23,10 +23,6 @@ LOUD = 1000     # a peak of about -30 dB: music, not noise
 SILENT = 50     # a null sink with nothing playing gives exact zeros
 
 
-def available():
-    return all(shutil.which(tool) for tool in ("pulseaudio", "parec"))
-
-
 class SoundServer:
     def __init__(self, folder):
         self.folder = folder
@@ -53,6 +49,9 @@ class SoundServer:
         return {"PULSE_SERVER": "unix:" + self.socket}
 
     def start(self):
+        for tool in ("pulseaudio", "parec"):
+            if not shutil.which(tool):
+                raise RuntimeError(f"{tool} is not installed (packages pulseaudio, pulseaudio-utils, in packages.txt)")
         os.makedirs(self.folder, exist_ok=True)
         self._log = open(os.path.join(self.folder, "server.log"), "wb")
         self._out = open(self.recording, "wb")

@@ -6,8 +6,6 @@
 #include "FuzzCheck.h"
 #include "Unit1.h"
 
-#include <QApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,16 +15,9 @@
 
 namespace {
 
-void StartToolkit()
+// The form is built on a backend with no screen: the reader and the binder are what is fuzzed.
+void StartRecording()
 {
-    static std::unique_ptr<QApplication> toolkit = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "layout-fuzz";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
-    }();
     // The window's creation handler may find no File1.txt: its error box is recorded, not shown.
     static DialogRecorder recorder;
     recorder.Journal.clear();
@@ -44,7 +35,7 @@ std::size_t LineCount(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    StartToolkit();
+    StartRecording();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     auto form = std::make_unique<TForm1>(nullptr);
@@ -69,8 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t n = 0; n < shapes.size(); ++n)
         FUZZ_CHECK(shapes[n] != nullptr && form->FindControl("Shape" + std::to_string(n + 1)) == shapes[n],
                    "Shape" + std::to_string(n + 1) + " is not in its field");
-    QCoreApplication::processEvents();
     form.reset();
-    QCoreApplication::processEvents();
     return 0;
 }

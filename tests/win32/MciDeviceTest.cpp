@@ -112,7 +112,7 @@ TEST_F(MciDeviceTest, OpensByABareNameInTheCurrentDirectoryAndPlaysWithoutWaitin
     EXPECT_EQ(OpenDevices(), 1u);
     EXPECT_EQ(Position(player), 0u) << "a fresh device stands at the beginning";
 
-    ASSERT_EQ(player.Play(), kFine);
+    ASSERT_EQ(player.Play(nullptr), kFine);
     EXPECT_EQ(player.LastError(), 0u);
     // Play came back while the tune (more than a minute long) goes on by itself.
     EXPECT_TRUE(Playing(player));
@@ -158,7 +158,7 @@ TEST_F(MciDeviceTest, ASoundPlaysOnceToItsEndAndTheDeviceStaysOpenAndSilent)
     // Reopening rewinds: it plays again from the beginning, and only its own end counts.
     ASSERT_EQ(player.Open("kort.mp3"), kFine);
     EXPECT_EQ(Position(player), 0u);
-    ASSERT_EQ(player.Play(), kFine);
+    ASSERT_EQ(player.Play(nullptr), kFine);
     EXPECT_TRUE(Playing(player));
     EXPECT_EQ(completions, 1);
 }
@@ -167,13 +167,13 @@ TEST_F(MciDeviceTest, OpenClosesWhatWasOpenFirst)
 {
     MciDevice player;
     ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
-    ASSERT_EQ(player.Play(), kFine);
+    ASSERT_EQ(player.Play(nullptr), kFine);
     ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
     EXPECT_EQ(OpenDevices(), 1u) << "the first device is still held";
     EXPECT_FALSE(Playing(player)) << "the new device plays before Play";
 
     // A failed Open leaves the player closed and silent, whatever it played before.
-    ASSERT_EQ(player.Play(), kFine);
+    ASSERT_EQ(player.Play(nullptr), kFine);
     EXPECT_NE(player.Open("weg.mp3"), kFine);
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(OpenDevices(), 0u);
@@ -184,9 +184,9 @@ TEST_F(MciDeviceTest, TwoPlayersAreIndependent)
     MciDevice music;
     MciDevice fanfare;
     ASSERT_EQ(music.Open("vrolijk.mp3"), kFine);
-    ASSERT_EQ(music.Play(), kFine);
+    ASSERT_EQ(music.Play(nullptr), kFine);
     ASSERT_EQ(fanfare.Open("champion.mid"), kFine);
-    ASSERT_EQ(fanfare.Play(), kFine);
+    ASSERT_EQ(fanfare.Play(nullptr), kFine);
     EXPECT_NE(music.DeviceId(), fanfare.DeviceId());
     EXPECT_EQ(OpenDevices(), 2u);
 
@@ -201,7 +201,7 @@ TEST_F(MciDeviceTest, TheMidiSequencerOpensAndClosesItsFile)
     MciDevice player;
     ASSERT_EQ(player.Open("champion.mid"), kFine);
     EXPECT_TRUE(player.IsOpen());
-    EXPECT_EQ(player.Play(), kFine);
+    EXPECT_EQ(player.Play(nullptr), kFine);
     player.Close();
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.LastError(), 0u);
@@ -222,7 +222,7 @@ TEST_F(MciDeviceTest, AFileThatCannotBeOpenedGivesTheSystemsText)
         EXPECT_EQ(*failure, MciErrorText(player.LastError())) << name;
         EXPECT_NE(*failure, "Unknown error code") << name << ": the system has a text for its own code";
         EXPECT_FALSE(player.IsOpen()) << name;
-        EXPECT_EQ(player.Play(), "No MCI device open") << name;
+        EXPECT_EQ(player.Play(nullptr), "No MCI device open") << name;
     }
     EXPECT_EQ(OpenDevices(), 0u);
 }
@@ -239,10 +239,10 @@ TEST_F(MciDeviceTest, AFileNameOutsideTheAnsiCodePageOpens)
 TEST_F(MciDeviceTest, PlayOnAClosedPlayerGivesNoMciDeviceOpen)
 {
     MciDevice player;
-    EXPECT_EQ(player.Play(), "No MCI device open");
+    EXPECT_EQ(player.Play(nullptr), "No MCI device open");
     ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
     player.Close();
-    EXPECT_EQ(player.Play(), "No MCI device open");
+    EXPECT_EQ(player.Play(nullptr), "No MCI device open");
     EXPECT_EQ(OpenDevices(), 0u);
 }
 
@@ -255,7 +255,7 @@ TEST_F(MciDeviceTest, ARefusedPlayOrCloseIsOnlyRecorded)
     ASSERT_EQ(mciSendCommandW(MCI_ALL_DEVICE_ID, MCI_CLOSE, MCI_WAIT, 0), 0u);
     const std::uint32_t refused = MCIERR_INVALID_DEVICE_ID;
 
-    EXPECT_EQ(player.Play(), kFine);
+    EXPECT_EQ(player.Play(nullptr), kFine);
     EXPECT_EQ(player.LastError(), refused);
     EXPECT_TRUE(player.IsOpen());
 
@@ -276,7 +276,7 @@ TEST_F(MciDeviceTest, ThePlayerClosesItsDeviceWhenItGoes)
     {
         MciDevice player;
         ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
-        ASSERT_EQ(player.Play(), kFine);
+        ASSERT_EQ(player.Play(nullptr), kFine);
         device = player.DeviceId();
         ASSERT_TRUE(Playing(player));
     }

@@ -174,8 +174,8 @@ TEST_F(WindowTest, EveryControlHasItsPlaceCaptionFontColourAndTabOrder)
         EXPECT_TRUE(control->Enabled || control == Form1->Button2 || control == Form1->Edit2);
 
         // Windowed controls are where the control says.
-        if (control->Peer() && control->Peer()->widget) {
-            const QRect place = control->Peer()->widget->geometry();
+        if (qtbackend::WidgetOf(control->Peer())) {
+            const QRect place = qtbackend::WidgetOf(control->Peer())->geometry();
             EXPECT_EQ(std::vector<int>({place.left(), place.top(), place.width(), place.height()}),
                       std::vector<int>({want.left, want.top, want.width, want.height}));
         }

@@ -51,8 +51,8 @@ std::vector<std::string> LinesOfFile(const fs::path& path)
 std::string MemoWidgetText()
 {
     QApplication::processEvents();
-    auto* memo = qobject_cast<QPlainTextEdit*>(Form1->Memo1->Peer()->widget.data());
-    return memo ? FromQString(memo->toPlainText()) : std::string("(no memo widget)");
+    auto* memo = qobject_cast<QPlainTextEdit*>(qtbackend::WidgetOf(Form1->Memo1->Peer()));
+    return memo ? qtbackend::FromQString(memo->toPlainText()) : std::string("(no memo widget)");
 }
 
 std::string OnOff(bool on) { return on ? "true" : "false"; }
@@ -61,7 +61,7 @@ std::string OnOff(bool on) { return on ? "true" : "false"; }
 // at the middle of each of its four edges.
 std::pair<std::string, std::string> PaintedGrid()
 {
-    const QImage image = Form1->Window()->window->surface()->grab().toImage();
+    const QImage image = qtbackend::WindowOf(Form1->Window())->surface()->grab().toImage();
     const QColor white(255, 255, 255), black(0, 0, 0);
     std::string notWhite, notBlack;
     for (int row = 1; row <= 6; ++row)
@@ -253,21 +253,21 @@ TEST_F(WindowTest, WideningTheWindowUntilTheMemoShowsRemovesTheScrollBarAndMoves
 {
     ShowWindow();
     ASSERT_TRUE(Form1->HorzScrollBarVisible());
-    const QRect memo = Form1->Memo1->Peer()->widget->geometry();
+    const QRect memo = qtbackend::WidgetOf(Form1->Memo1->Peer())->geometry();
 
-    Form1->Window()->window->resize(1049 + 40, Form1->Window()->window->height());
+    qtbackend::WindowOf(Form1->Window())->resize(1049 + 40, qtbackend::WindowOf(Form1->Window())->height());
     QApplication::processEvents();
 
     EXPECT_GE(Form1->ClientWidth(), 1049);
     EXPECT_FALSE(Form1->HorzScrollBarVisible());
-    EXPECT_EQ(Form1->Memo1->Peer()->widget->geometry(), memo);
+    EXPECT_EQ(qtbackend::WidgetOf(Form1->Memo1->Peer())->geometry(), memo);
     EXPECT_EQ(std::pair(Form1->Shape1->Left.Get(), Form1->Shape1->Top.Get()), std::pair(216, 160));
 }
 
 TEST_F(WindowTest, EnterAndEscapeInAnEntryBoxPressNoButton)
 {
     ShowWindow();
-    QWidget* edit = Form1->Edit1->Peer()->widget;
+    QWidget* edit = qtbackend::WidgetOf(Form1->Edit1->Peer());
     Form1->Edit1->Text = "4";
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -28,7 +28,7 @@ namespace windowtest {
 
 fs::path AssetsFolder()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    return TORNAKEL_ASSETS;
 }
 
 ScratchFolder::ScratchFolder() : previous_(fs::current_path())
@@ -103,7 +103,7 @@ int PlayerToMove()
 
 void Press(TButton* button)
 {
-    auto* widget = qobject_cast<QPushButton*>(button->Peer()->widget.data());
+    auto* widget = qobject_cast<QPushButton*>(qtbackend::WidgetOf(button->Peer()));
     ASSERT_NE(widget, nullptr) << button->Name << " has no push button";
     // The widget follows the control's flag; a disabled one ignores the press.
     ASSERT_EQ(widget->isEnabled(), button->Enabled.Get()) << button->Name;

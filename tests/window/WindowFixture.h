@@ -25,7 +25,7 @@ namespace windowtest {
 
 namespace fs = std::filesystem;
 
-// The game's own files, found from this source file so the tests run from any build folder.
+// The game's own files, in the source tree, so the tests run from any build folder.
 fs::path AssetsFolder();
 
 // A fresh folder made the current directory while it lives, since the game looks its files up

@@ -22,7 +22,7 @@ namespace {
 
 void Press(TButton* button)
 {
-    qobject_cast<QPushButton*>(button->Peer()->widget.data())->click();
+    qobject_cast<QPushButton*>(qtbackend::WidgetOf(button->Peer()))->click();
 }
 
 void Move(int player, const char* text)
@@ -63,19 +63,15 @@ int main()
     for (const char* name : {"champion.mid", "vrolijk.mp3"}) {
         AudioPlayer warm;
         warm.RouteToCapture(std::make_shared<AudioCapture>());
-        for (int attempt = 0; attempt < 3 && !warm.IsOpen(); ++attempt) {
-            try {
-                warm.Open(name);
-            } catch (const std::exception&) {
-            }
-        }
+        for (int attempt = 0; attempt < 3 && !warm.IsOpen(); ++attempt)
+            (void)warm.Open(name);  // a failed try is tried again; the session reports what stays
     }
 
     Application->Initialize();
     Application->CreateForm(Form1);
     QTimer::singleShot(0, [&] {
-        Form1->MediaPlayer1->Device().RouteToCapture(music);
-        Form1->MediaPlayer2->Device().RouteToCapture(fanfare);
+        qtbackend::AudioOf(Form1->MediaPlayer1->Device()).RouteToCapture(music);
+        qtbackend::AudioOf(Form1->MediaPlayer2->Device()).RouteToCapture(fanfare);
         Move(1, "drie");
         Move(1, "2.5");
         Move(1, "9");
@@ -87,7 +83,7 @@ int main()
         played = Heard(*music) && played;
         Press(Form1->Button5);
         Move(2, "4");
-        Form1->Window()->window->close();
+        qtbackend::WindowOf(Form1->Window())->close();
     });
     Application->Run();
 

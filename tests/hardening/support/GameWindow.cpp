@@ -116,20 +116,20 @@ GameWindow::~GameWindow()
 
 void GameWindow::RouteSoundTo(std::shared_ptr<AudioCapture> music, std::shared_ptr<AudioCapture> fanfare)
 {
-    Form1->MediaPlayer1->Device().RouteToCapture(std::move(music));
-    Form1->MediaPlayer2->Device().RouteToCapture(std::move(fanfare));
+    qtbackend::AudioOf(Form1->MediaPlayer1->Device()).RouteToCapture(std::move(music));
+    qtbackend::AudioOf(Form1->MediaPlayer2->Device()).RouteToCapture(std::move(fanfare));
 }
 
 void GameWindow::Type(int player, const std::string& text)
 {
     TEdit* edit = player == 1 ? Form1->Edit1 : Form1->Edit2;
-    if (edit->Peer()->widget->isEnabled())
+    if (qtbackend::WidgetOf(edit->Peer())->isEnabled())
         edit->Text = text;
 }
 
 void GameWindow::Press(TButton* button)
 {
-    qobject_cast<QPushButton*>(button->Peer()->widget.data())->click();
+    qobject_cast<QPushButton*>(qtbackend::WidgetOf(button->Peer()))->click();
 }
 
 void GameWindow::PressPlayer(int player)
@@ -155,8 +155,8 @@ int GameWindow::PlayerToMove() const
 
 std::string GameWindow::MemoText() const
 {
-    const auto* memo = qobject_cast<QPlainTextEdit*>(Form1->Memo1->Peer()->widget.data());
-    return memo ? FromQString(memo->toPlainText()) : std::string();
+    const auto* memo = qobject_cast<QPlainTextEdit*>(qtbackend::WidgetOf(Form1->Memo1->Peer()));
+    return memo ? qtbackend::FromQString(memo->toPlainText()) : std::string();
 }
 
 void GameWindow::Settle()

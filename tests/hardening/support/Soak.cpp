@@ -194,7 +194,7 @@ std::string Soak::Check(const std::string& action, const Before& before)
         return broken("not exactly one pair of entry box and button is enabled");
     for (TControl* control : {static_cast<TControl*>(form.Button1), static_cast<TControl*>(form.Edit1),
                               static_cast<TControl*>(form.Button2), static_cast<TControl*>(form.Edit2)})
-        if (control->Peer()->widget->isEnabled() != control->Enabled)
+        if (qtbackend::WidgetOf(control->Peer())->isEnabled() != control->Enabled)
             return broken(control->Name + "'s widget disagrees with its Enabled");
     if (QApplication::activeModalWidget() != nullptr)
         return broken("a dialog is left open");

@@ -1,10 +1,14 @@
 #pragma once
 
-// The sound engine behind a media-player control: one file per open device, played once from its
-// beginning, independent of every other player. The toolkit stays behind a private implementation.
+// The media device on this desktop: one file per open device, played once from its beginning,
+// independent of every other player. The sound engine behind it is a module loaded at the first
+// Open (see SoundEngine.h), so the sound system stays out of the program until then.
+
+#include "backend/Backend.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,29 +48,30 @@ private:
     std::shared_ptr<State> state_;
 };
 
-class AudioPlayer {
+class AudioPlayer : public backend::MediaDevice {
 public:
-    AudioPlayer();   // costs nothing: the sound system starts at the first Open
-    ~AudioPlayer();  // closes an open device, so its sound stops
+    AudioPlayer();            // costs nothing: the sound system starts at the first Open
+    ~AudioPlayer() override;  // closes an open device, so its sound stops
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
     // Closes what is open (exactly as Close), then opens `fileName`, a name without a folder being
     // looked up in the current directory, and waits until it is ready to sound from its
-    // beginning. Throws EMCIDeviceError with the sound system's own text for a missing,
-    // unreadable or unplayable file (one with no sound in it included), or "Unknown error code"
-    // when it gives none; the player is then closed. Without a working sound device the file
-    // still opens and plays silently.
-    void Open(const std::string& fileName);
+    // beginning. Fails with the sound system's own text for a missing, unreadable or unplayable
+    // file (one with no sound in it included), or "Unknown error code" when it gives none; the
+    // player is then closed. Without a working sound device the file still opens and plays
+    // silently.
+    [[nodiscard]] backend::Failure Open(const std::string& fileName) override;
     // Starts the open sound and returns at once; it plays once to its end and then stays open and
-    // silent. Throws EMCIDeviceError("No MCI device open") when closed. A refused start is only
-    // recorded in LastError().
-    void Play();
-    // Stops the sound and releases the file. Does nothing when closed; never throws. A refused
-    // close is recorded in LastError() and leaves the player open, to be tried again.
-    void Close();
+    // silent. Fails with "No MCI device open" when closed. A refused start is only recorded in
+    // LastError(). `completed` is called from one of the sound system's threads.
+    [[nodiscard]] backend::Failure Play(std::function<void()> completed) override;
+    [[nodiscard]] backend::Failure Play() { return Play(nullptr); }
+    // Stops the sound and releases the file. Does nothing when closed. A refused close is
+    // recorded in LastError() and leaves the player open, to be tried again.
+    void Close() override;
 
-    bool IsOpen() const;
+    bool IsOpen() const override;
     // The sound system's error code for the last Open, Play or Close that had a device to work on;
     // 0 when it succeeded.
     int LastError() const;

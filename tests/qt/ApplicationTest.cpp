@@ -73,8 +73,8 @@ end
 
 TEST(Application, TheTitleIsTheProgramFilesName)
 {
-    // This test program is built as platform_tests.
-    EXPECT_EQ(Application->Title(), "platform_tests");
+    // This test program is built as qt_tests.
+    EXPECT_EQ(Application->Title(), "qt_tests");
 }
 
 TEST(Application, AnExceptionInAPressedButtonShowsTheErrorBoxAndTheLoopGoesOn)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,9 +34,9 @@ public:
     virtual ~SoundDevice() = default;  // closes an open device
     // Opens `fileName` with its sound going to `capture` when there is one, else to `device`
     // (the sound system's element syntax).
-    virtual void Open(const std::string& fileName, const std::shared_ptr<AudioCapture::State>& capture,
-                      const std::string& device) = 0;
-    virtual void Play() = 0;
+    virtual backend::Failure Open(const std::string& fileName, const std::shared_ptr<AudioCapture::State>& capture,
+                                  const std::string& device) = 0;
+    virtual backend::Failure Play(std::function<void()> completed) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual int LastError() const = 0;

@@ -1,5 +1,7 @@
 #include "AudioPlayer.h"
-#include "SysUtils.h"
+#include "QtPeers.h"
+
+#include <QCoreApplication>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -118,14 +120,9 @@ std::string Tone(int hundredths) // audiotestsrc makes a 440 Hz sine at 44100 fr
     return "audiotestsrc num-buffers=" + std::to_string(hundredths) + " samplesperbuffer=441 ! audioconvert ! ";
 }
 
-std::string Thrown(const std::function<void()>& action)
+std::string Failed(const backend::Failure& failure)
 {
-    try {
-        action();
-    } catch (const EMCIDeviceError& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
+    return failure ? *failure : "(no failure)";
 }
 
 int OpenDescriptors()
@@ -189,8 +186,8 @@ protected:
     {
         auto player = std::make_unique<AudioPlayer>();
         player->RouteToCapture(capture);
-        player->Open(file);
-        player->Play();
+        EXPECT_EQ(player->Open(file), std::nullopt);
+        EXPECT_EQ(player->Play(), std::nullopt);
         return player;
     }
 
@@ -224,11 +221,11 @@ TEST_F(AudioPlayerTest, OpenAloneIsSilentUntilPlay)
     auto capture = std::make_shared<AudioCapture>();
     AudioPlayer player;
     player.RouteToCapture(capture);
-    player.Open("vrolijk.mp3");
+    EXPECT_EQ(player.Open("vrolijk.mp3"), std::nullopt);
     EXPECT_TRUE(player.IsOpen());
     ExpectSilence(*capture);
     EXPECT_EQ(capture->Frames(), 0);
-    player.Play();
+    EXPECT_EQ(player.Play(), std::nullopt);
     EXPECT_TRUE(capture->WaitForLoudFrames(kTenth, kPatience));
 }
 
@@ -240,11 +237,11 @@ TEST_F(AudioPlayerTest, OpeningAgainStopsTheSoundAndRestartsItFromTheBeginning)
         auto player = Playing(file, capture);
         ASSERT_TRUE(capture->WaitForLoudFrames(5 * kTenth, kPatience));
 
-        player->Open(file);
+        EXPECT_EQ(player->Open(file), std::nullopt);
         EXPECT_TRUE(player->IsOpen());
         ExpectSilence(*capture);  // the old sound stopped and the new one waits for Play
         const auto heard = capture->LoudFrames();
-        player->Play();
+        EXPECT_EQ(player->Play(), std::nullopt);
         EXPECT_TRUE(capture->WaitForLoudFrames(heard + kTenth, kPatience));
         const auto starts = capture->Starts();
         ASSERT_EQ(starts.size(), 2u);
@@ -264,7 +261,7 @@ TEST_F(AudioPlayerTest, CloseStopsTheSoundAndASecondCloseDoesNothing)
     ExpectSilence(*capture);
     player->Close();
     EXPECT_FALSE(player->IsOpen());
-    EXPECT_EQ(Thrown([&] { player->Play(); }), "No MCI device open");
+    EXPECT_EQ(Failed(player->Play()), "No MCI device open");
 }
 
 TEST_F(AudioPlayerTest, DestroyingAnOpenPlayerStopsItsSound)
@@ -277,7 +274,7 @@ TEST_F(AudioPlayerTest, DestroyingAnOpenPlayerStopsItsSound)
 }
 
 // Each bad file follows a sound that plays: the failed Open closes that one first.
-TEST_F(AudioPlayerTest, AFailedOpenThrowsTheSystemsTextAndLeavesThePlayerClosedAndSilent)
+TEST_F(AudioPlayerTest, AFailedOpenGivesTheSystemsTextAndLeavesThePlayerClosedAndSilent)
 {
     struct Case {
         std::string file;
@@ -296,11 +293,11 @@ TEST_F(AudioPlayerTest, AFailedOpenThrowsTheSystemsTextAndLeavesThePlayerClosedA
         auto player = Playing("vrolijk.mp3", capture);
         ASSERT_TRUE(capture->WaitForLoudFrames(kTenth, kPatience));
 
-        EXPECT_EQ(Thrown([&] { player->Open(c.file); }), c.text);
+        EXPECT_EQ(Failed(player->Open(c.file)), c.text);
         EXPECT_FALSE(player->IsOpen());
         EXPECT_NE(player->LastError(), 0);
         ExpectSilence(*capture);
-        EXPECT_EQ(Thrown([&] { player->Play(); }), "No MCI device open");
+        EXPECT_EQ(Failed(player->Play()), "No MCI device open");
         player->Close();
         EXPECT_FALSE(player->IsOpen());
     }
@@ -318,8 +315,8 @@ TEST_F(AudioPlayerTest, ASoundThatEndsLeavesThePlayerOpenAndSilentAndCanBeStarte
         ExpectSilence(*capture);  // it plays once and does not repeat
         EXPECT_EQ(capture->Ends(), 1);
 
-        player->Open(file);
-        player->Play();
+        EXPECT_EQ(player->Open(file), std::nullopt);
+        EXPECT_EQ(player->Play(), std::nullopt);
         ASSERT_TRUE(capture->WaitForEnds(2, kPatience));
         const auto starts = capture->Starts();
         ASSERT_EQ(starts.size(), 2u);
@@ -374,31 +371,32 @@ TEST_F(AudioPlayerTest, AnOpenDeviceHoldsItsFileAndEveryWayOfClosingReleasesEver
     auto capture = std::make_shared<AudioCapture>();
     AudioPlayer player;
     player.RouteToCapture(capture);
-    player.Open("vrolijk.mp3");
-    player.Play();
+    EXPECT_EQ(player.Open("vrolijk.mp3"), std::nullopt);
+    EXPECT_EQ(player.Play(), std::nullopt);
     EXPECT_EQ(DescriptorsOn(music), 1);
     player.Close();
     EXPECT_EQ(DescriptorsOn(music), 0);
     // Once a MIDI file has been opened one synthesizer stays loaded for the next: it is counted
     // before as after.
-    player.Open("champion.mid");
+    EXPECT_EQ(player.Open("champion.mid"), std::nullopt);
     player.Close();
 
     const int before = OpenDescriptors();
     const auto elementsBefore = LiveElements();
     ASSERT_TRUE(elementsBefore.has_value()) << "GStreamer was started before the leak tracer was asked for";
     for (int cycle = 0; cycle < 200; ++cycle) {
-        player.Open(cycle % 20 == 0 ? "champion.mid" : "vrolijk.mp3");
-        if (cycle % 2 == 0)
-            player.Play();
+        EXPECT_EQ(player.Open(cycle % 20 == 0 ? "champion.mid" : "vrolijk.mp3"), std::nullopt);
+        if (cycle % 2 == 0) {
+            EXPECT_EQ(player.Play(), std::nullopt);
+        }
         player.Close();
     }
-    EXPECT_EQ(Thrown([&] { player.Open("tekst.mid"); }), "Could not determine type of stream.");
-    EXPECT_EQ(Thrown([&] { player.Open("ontbreekt.mp3"); }), "Resource not found.");
+    EXPECT_EQ(Failed(player.Open("tekst.mid")), "Could not determine type of stream.");
+    EXPECT_EQ(Failed(player.Open("ontbreekt.mp3")), "Resource not found.");
     {
         AudioPlayer destroyedOpen;
         destroyedOpen.RouteToCapture(capture);
-        destroyedOpen.Open("vrolijk.mp3");
+        EXPECT_EQ(destroyedOpen.Open("vrolijk.mp3"), std::nullopt);
     }
     EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_EQ(DescriptorsOn(music) + DescriptorsOn(tune), 0);
@@ -417,7 +415,7 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
     {
         AudioPlayer tune;  // the synthesizer that stays loaded, as above
         tune.RouteToDevice("fakesink");
-        tune.Open("champion.mid");
+        EXPECT_EQ(tune.Open("champion.mid"), std::nullopt);
     }
     const int descriptors = OpenDescriptors();
     const auto elements = LiveElements();
@@ -425,17 +423,17 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
         SCOPED_TRACE(device);
         AudioPlayer player;
         player.RouteToDevice(device);
-        player.Open("vrolijk.mp3");
-        player.Play();
+        EXPECT_EQ(player.Open("vrolijk.mp3"), std::nullopt);
+        EXPECT_EQ(player.Play(), std::nullopt);
         EXPECT_TRUE(player.IsOpen());
         EXPECT_EQ(player.LastError(), 0);
-        player.Open("champion.mid");
-        player.Play();
+        EXPECT_EQ(player.Open("champion.mid"), std::nullopt);
+        EXPECT_EQ(player.Play(), std::nullopt);
         EXPECT_TRUE(player.IsOpen());
-        EXPECT_EQ(Thrown([&] { player.Open("ontbreekt.mp3"); }), "Resource not found.");
-        EXPECT_EQ(Thrown([&] { player.Open("tekst.mid"); }), "Could not determine type of stream.");
+        EXPECT_EQ(Failed(player.Open("ontbreekt.mp3")), "Resource not found.");
+        EXPECT_EQ(Failed(player.Open("tekst.mid")), "Could not determine type of stream.");
         EXPECT_FALSE(player.IsOpen());
-        player.Open("vrolijk.mp3");  // and left open for the destructor
+        EXPECT_EQ(player.Open("vrolijk.mp3"), std::nullopt);  // and left open for the destructor
     }
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(LiveElements(), elements);
@@ -452,8 +450,51 @@ TEST_F(AudioPlayerTest, WarmingUpFromOtherThreadsLeavesPlayersWorking)
     EXPECT_TRUE(capture->WaitForLoudFrames(kTenth, kPatience));
 }
 
+// The backend's media device: the notice that a sound has played to its end arrives through the
+// event loop, once, and never for a sound closed before its end or before the notice arrived.
+TEST_F(AudioPlayerTest, TheDeviceNoticesTheEndOfASoundOnTheEventLoop)
+{
+    const std::unique_ptr<backend::MediaDevice> device = backend::Toolkit().NewMediaDevice();
+    auto capture = std::make_shared<AudioCapture>();
+    qtbackend::AudioOf(*device).RouteToCapture(capture);
+    int completed = 0;
+    const auto notice = [&] { ++completed; };
+    const auto processEventsFor = [&](std::chrono::milliseconds span, int until) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (completed < until && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    ASSERT_EQ(device->Open("kort.mp3"), std::nullopt);
+    ASSERT_EQ(device->Play(notice), std::nullopt);
+    ASSERT_TRUE(capture->WaitForEnds(1, kPatience));
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(completed, 0);  // not from the sound's own thread
+    processEventsFor(kPatience, 1);
+    EXPECT_EQ(completed, 1);
+    processEventsFor(kQuiet, 2);
+    EXPECT_EQ(completed, 1);
+
+    // Ended, but closed before the loop came round to the notice.
+    ASSERT_EQ(device->Open("kort.mp3"), std::nullopt);
+    ASSERT_EQ(device->Play(notice), std::nullopt);
+    ASSERT_TRUE(capture->WaitForEnds(2, kPatience));
+    std::this_thread::sleep_for(kQuiet);
+    device->Close();
+    processEventsFor(kQuiet, 2);
+    EXPECT_EQ(completed, 1);
+
+    // Closed while it sounds.
+    ASSERT_EQ(device->Open("vrolijk.mp3"), std::nullopt);
+    ASSERT_EQ(device->Play(notice), std::nullopt);
+    ASSERT_TRUE(capture->WaitForLoudFrames(capture->LoudFrames() + kTenth, kPatience));
+    device->Close();
+    processEventsFor(kQuiet, 2);
+    EXPECT_EQ(completed, 1);
+}
+
 // No fixture: a player that was never opened must not even start the sound system.
-TEST(AudioPlayerClosed, CloseDoesNothingAndPlayThrows)
+TEST(AudioPlayerClosed, CloseDoesNothingAndPlayFails)
 {
     const bool startedBefore = gst_is_initialized();
     {
@@ -461,7 +502,7 @@ TEST(AudioPlayerClosed, CloseDoesNothingAndPlayThrows)
         player.Close();
         EXPECT_FALSE(player.IsOpen());
         EXPECT_EQ(player.LastError(), 0);
-        EXPECT_EQ(Thrown([&] { player.Play(); }), "No MCI device open");
+        EXPECT_EQ(Failed(player.Play()), "No MCI device open");
         EXPECT_FALSE(player.IsOpen());
     }
     if (!startedBefore) {

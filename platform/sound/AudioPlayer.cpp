@@ -1,7 +1,6 @@
 #include "AudioPlayer.h"
 
 #include "SoundEngine.h"
-#include "SysUtils.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -115,22 +114,22 @@ AudioPlayer::AudioPlayer() : impl_(std::make_unique<Impl>()) {}
 
 AudioPlayer::~AudioPlayer() = default;
 
-void AudioPlayer::Open(const std::string& fileName)
+backend::Failure AudioPlayer::Open(const std::string& fileName)
 {
     if (!impl_->device) {
         const LoadedEngine& loaded = Engine();
         if (!loaded.engine)
-            throw EMCIDeviceError(loaded.failure);
+            return loaded.failure;
         impl_->device.reset(loaded.engine->newDevice());
     }
-    impl_->device->Open(fileName, impl_->capture ? impl_->capture->state_ : nullptr, impl_->sink);
+    return impl_->device->Open(fileName, impl_->capture ? impl_->capture->state_ : nullptr, impl_->sink);
 }
 
-void AudioPlayer::Play()
+backend::Failure AudioPlayer::Play(std::function<void()> completed)
 {
     if (!impl_->device)
-        throw EMCIDeviceError(kNotOpenText);
-    impl_->device->Play();
+        return kNotOpenText;
+    return impl_->device->Play(std::move(completed));
 }
 
 void AudioPlayer::Close()

@@ -3,8 +3,10 @@
 // What the form tests share: turning the event loop, reading pixels back, and pressing a
 // control's widget the way a player would.
 
+#include "BackendTypes.h"
 #include "Forms.h"
 #include "QtPeers.h"
+#include "Unscaled.h"
 
 #include <QApplication>
 #include <QColor>
@@ -12,9 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <QFontMetrics>
-
 #include <string>
+
+using qtbackend::FormWindow;
 
 // Lets posted events (repaints, geometry changes, activation) run.
 inline void ProcessEvents()
@@ -25,29 +27,14 @@ inline void ProcessEvents()
     }
 }
 
-// The window font's text height on this desktop. A layout drawn for it is not scaled, so its
-// places and sizes come out on the screen exactly as written.
-inline int ActualTextHeight()
-{
-    return QFontMetrics(ToQFont(TFont())).height();
-}
-
-// The layout with the form's TextHeight set to the actual one (inserted after the first line).
-inline std::string Unscaled(const std::string& layout)
-{
-    const std::size_t firstLineEnd = layout.find('\n') + 1;
-    return layout.substr(0, firstLineEnd) + "  TextHeight = " + std::to_string(ActualTextHeight()) + "\n" +
-           layout.substr(firstLineEnd);
-}
-
 inline FormWindow* WindowOf(const TForm& form)
 {
-    return form.Window()->window;
+    return qtbackend::WindowOf(form.Window());
 }
 
 inline QWidget* WidgetOf(const TControl* control)
 {
-    return control->Peer() ? control->Peer()->widget.data() : nullptr;
+    return qtbackend::WidgetOf(control->Peer());
 }
 
 // A fresh rendering of the form's surface, windowed controls included.
@@ -68,7 +55,7 @@ inline QImage ScreenOfSurface(const TForm& form)
 
 inline QColor Rgb(TColor color)
 {
-    return ToQColor(color);
+    return qtbackend::ToQColor(ToColour(color));
 }
 
 inline std::string Describe(const QColor& color)

@@ -1,0 +1,9 @@
+#pragma once
+
+// For the platform's own sources: the game's colours and fonts as the backend takes them.
+
+#include "Graphics.h"
+#include "backend/Backend.h"
+
+backend::Colour ToColour(TColor color);
+backend::Font ToFont(const TFont& font);

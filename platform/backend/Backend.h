@@ -1,0 +1,221 @@
+#pragma once
+
+// What the platform's core asks of a toolkit, and nothing more.
+//
+// The core (the headers beside this folder and their sources) keeps every rule of its own:
+// ownership and creation order, binding a layout by name, the scroll range, tab order, the
+// first focus, the title and full-stop rules, the exception handler, the dialog recorder and
+// what a media player raises. A backend only makes things real on one desktop:
+//
+//   - the program: start the toolkit, run its event loop, say where the program file is;
+//   - a top-level window with a client surface that scrolls over an extent the core gives it;
+//   - on that surface, one peer for each windowed control (an entry box, a button, a memo),
+//     stacked above whatever the core paints;
+//   - a canvas on which the core paints the graphic controls, in creation order, whenever the
+//     surface needs it: filled rectangles, outlined rectangles and ellipses, and single lines of
+//     text, each with its own font, brush and pen colours;
+//   - the keyboard focus and the tab order between the peers;
+//   - the plain message box, the error box and the beep;
+//   - a media device per media player: open a file (ok, or the device's own error text), play it
+//     with an optional notice when it has played to its end, close it.
+//
+// Exactly one backend is linked into a program: it defines Toolkit(). Nothing here names a
+// toolkit type, so the same interface stands on Qt Widgets and on plain Win32 (HWND, HDC,
+// MessageBoxW, MessageBeep, mciSendCommand) alike. Texts are UTF-8 throughout; the core has
+// already turned the program's own bytes into what is shown.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+struct Colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// A box in the client surface's pixels: it covers columns left to left + width - 1.
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+    int width = 0, height = 0;
+};
+
+// A font as the layout names it. The backend picks the nearest face its desktop has.
+struct Font {
+    std::string name;
+    int height = -11;  // negative: the character height in pixels; positive: the cell height
+    int charset = 1;   // the layout's character set number (DEFAULT_CHARSET is 1)
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+};
+
+// A pen or brush; `visible` false draws no outline or no fill.
+struct Pen {
+    bool visible = true;
+    Colour colour;
+    int width = 1;
+};
+
+struct Brush {
+    bool visible = true;
+    Colour colour;
+};
+
+// The layout's Width and Height of a window include the frame of the desktop it was drawn on:
+// 8 pixels at each side and the bottom, 31 for the title bar.
+inline constexpr int DesignFrameWidth = 16;
+inline constexpr int DesignFrameHeight = 39;
+
+// Where the core paints the graphic controls. Valid only during WindowEvents::Paint.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // The whole client surface.
+    virtual Rect Bounds() const = 0;
+    virtual void FillRect(const Rect& box, Colour colour) = 0;
+    // The outline lies on the box's outermost pixels (a wider pen grows inwards), so two boxes
+    // that share an edge pixel share one line.
+    virtual void Rectangle(const Rect& box, const Pen& pen, const Brush& brush) = 0;
+    virtual void Ellipse(const Rect& box, const Pen& pen, const Brush& brush) = 0;
+    // One line of text from the box's top left corner, clipped to the box; nothing in it is markup.
+    virtual void Text(const Rect& box, const std::string& text, const Font& font, Colour colour) = 0;
+};
+
+// What a window tells the core. Called on the event loop's thread.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    // Paint the background and the graphic controls.
+    virtual void Paint(Canvas& canvas) = 0;
+    // The window has been shown for the first time: the core gives the first focus.
+    virtual void FirstShown() = 0;
+};
+
+enum class ControlKind { Edit, Button, Memo };
+
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+
+struct ControlParams {
+    ControlKind kind = ControlKind::Edit;
+    std::string name;  // the control's name in the layout, for tools that find controls by name
+    Rect bounds;
+    Font font;
+    Colour textColour;
+    bool enabled = true;
+    bool visible = true;
+    std::string text;  // a button's caption, an entry box's text, a memo's text
+    // A memo's own settings.
+    bool readOnly = false;
+    bool wordWrap = true;
+    ScrollBars scrollBars = ScrollBars::None;
+    // A button's press by the player (mouse or keyboard), not a press by the program.
+    std::function<void()> pressed;
+};
+
+// A windowed control's toolkit side. Destroying it takes the control off the screen.
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual void SetBounds(const Rect& box) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // A button's caption, an entry box's text; a memo's whole text, lines joined by '\n'.
+    virtual void SetText(const std::string& text) = 0;
+    // What the player sees (an entry box's text as typed).
+    virtual std::string Text() const = 0;
+    // A memo that takes its lines one at a time: `text` is asked for once, on the next turn of
+    // the event loop, however often this is called before then.
+    virtual void SetTextLater(std::function<std::string()> text) = 0;
+    virtual void SetFocus() = 0;
+    virtual bool HasFocus() const = 0;
+};
+
+struct WindowParams {
+    std::string name;
+    std::string caption;
+    Rect frame;  // the layout's Left, Top, Width and Height: place and size, frame included
+    double opacity = 1.0;
+    Colour background;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;  // the window and every peer still on it disappear
+    virtual void SetCaption(const std::string& caption) = 0;
+    // The size of the client surface, which scrolls when the window is smaller.
+    virtual void SetExtent(const Size& extent) = 0;
+    // Asks for the part of the surface, or all of it, to be painted again.
+    virtual void Invalidate(const Rect& box) = 0;
+    virtual void InvalidateAll() = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Showing() const = 0;
+    virtual Size ClientSize() const = 0;
+    virtual bool HorzScrollBarVisible() const = 0;
+    virtual bool VertScrollBarVisible() const = 0;
+    virtual std::unique_ptr<ControlPeer> NewControl(const ControlParams& params) = 0;
+    // Tab moves through the peers in this order.
+    virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
+};
+
+// A media player's device: one file at a time. Every operation that can fail returns the
+// device's own text for the failure, or nothing when it succeeded.
+using Failure = std::optional<std::string>;
+
+class MediaDevice {
+public:
+    virtual ~MediaDevice() = default;  // closes an open device, so its sound stops
+    // Closes what is open, then opens `fileName` (a name without a folder is looked up in the
+    // current directory) ready to sound from its beginning.
+    [[nodiscard]] virtual Failure Open(const std::string& fileName) = 0;
+    // Starts the open sound and returns at once. `completed`, when given, is called on the event
+    // loop's thread once the sound has played to its end (not when it is closed before).
+    [[nodiscard]] virtual Failure Play(std::function<void()> completed) = 0;
+    // Stops the sound and releases the file; does nothing when closed.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
+enum class MessageKind { Plain, Error };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Starts the toolkit, unless it is running already. False, with the reason in `failure`,
+    // when it cannot start here (no display to show a window on).
+    virtual bool Start(std::string& failure) = 0;
+    // Handles events until the last window is closed.
+    virtual void Run() = 0;
+    // Lets the toolkit go once the windows are gone.
+    virtual void Stop() = 0;
+    // The program file's full path.
+    virtual std::string ProgramPath() const = 0;
+
+    virtual std::unique_ptr<Window> NewWindow(const WindowParams& params, WindowEvents& events) = 0;
+    // The size of one line of `text` in `font` (an empty text gives the line's height).
+    virtual Size MeasureText(const Font& font, const std::string& text) const = 0;
+
+    // A modal box centred on the screen: the caption, the text (a carriage return starts a new
+    // line), one OK button, and the stop icon for an error. Returns once it is closed.
+    virtual void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) = 0;
+    // The default system beep.
+    virtual void Beep() = 0;
+
+    virtual std::unique_ptr<MediaDevice> NewMediaDevice() = 0;
+    // Readies the media system so that the first Open does not wait for it. Safe from any
+    // thread and any number of times.
+    virtual void WarmUpMedia() = 0;
+};
+
+// The one backend the program is linked with.
+Backend& Toolkit();
+
+} // namespace backend

@@ -1,0 +1,143 @@
+#pragma once
+
+// The Qt backend's own classes. Included by the backend's sources and by tests that look at the
+// real widgets and pixels, never by the platform's core or the game.
+
+#include "backend/Backend.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class AudioPlayer;
+
+namespace qtbackend {
+
+QColor ToQColor(backend::Colour colour);
+// The layout's faces are not on this desktop; the nearest ones here stand in for them.
+QFont ToQFont(const backend::Font& font);
+QString ToQString(const std::string& utf8);
+std::string FromQString(const QString& text);
+
+// The window's client area: the core paints its background and graphic controls here, beneath
+// the windowed controls that are its children.
+class FormSurface : public QWidget {
+public:
+    FormSurface(backend::WindowEvents& events, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    backend::WindowEvents& events_;
+};
+
+// The top-level window; its automatic scroll bars follow the surface's size.
+class FormWindow : public QScrollArea {
+public:
+    FormWindow(backend::WindowEvents& events, QColor background);
+    FormSurface* surface() const { return surface_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    backend::WindowEvents& events_;
+    FormSurface* surface_;
+    bool shownOnce_ = false;
+};
+
+class QtControlPeer : public backend::ControlPeer {
+public:
+    QtControlPeer(backend::ControlKind kind, QWidget* widget);
+    ~QtControlPeer() override;  // the window may already have taken the widget with it
+
+    void SetBounds(const backend::Rect& box) override;
+    void SetEnabled(bool enabled) override;
+    void SetVisible(bool visible) override;
+    void SetText(const std::string& text) override;
+    std::string Text() const override;
+    void SetTextLater(std::function<std::string()> text) override;
+    void SetFocus() override;
+    bool HasFocus() const override;
+
+    QWidget* widget() const { return widget_.data(); }
+
+private:
+    backend::ControlKind kind_;
+    QPointer<QWidget> widget_;
+    std::function<std::string()> later_;
+    bool pending_ = false;
+};
+
+class QtWindow : public backend::Window {
+public:
+    QtWindow(const backend::WindowParams& params, backend::WindowEvents& events);
+    ~QtWindow() override;
+
+    void SetCaption(const std::string& caption) override;
+    void SetExtent(const backend::Size& extent) override;
+    void Invalidate(const backend::Rect& box) override;
+    void InvalidateAll() override;
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override;
+    backend::Size ClientSize() const override;
+    bool HorzScrollBarVisible() const override;
+    bool VertScrollBarVisible() const override;
+    std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
+
+    FormWindow* window() const { return window_.data(); }
+
+private:
+    QPointer<FormWindow> window_;
+};
+
+// A media player's device: the sound engine's player, with its completion notice brought to the
+// event loop.
+class QtMediaDevice : public backend::MediaDevice {
+public:
+    QtMediaDevice();
+    ~QtMediaDevice() override;
+
+    backend::Failure Open(const std::string& fileName) override;
+    backend::Failure Play(std::function<void()> completed) override;
+    void Close() override;
+    bool IsOpen() const override;
+
+    AudioPlayer& Player() const { return *player_; }
+
+private:
+    std::unique_ptr<AudioPlayer> player_;
+    std::unique_ptr<QObject> context_;  // where completion notices are delivered
+    std::uint64_t session_ = 0;         // one more at every Open and Close
+};
+
+// For tests: the widgets and the sound player behind the core's peers.
+inline QWidget* WidgetOf(const backend::ControlPeer* peer)
+{
+    const auto* qtPeer = dynamic_cast<const QtControlPeer*>(peer);
+    return qtPeer ? qtPeer->widget() : nullptr;
+}
+
+inline FormWindow* WindowOf(const backend::Window* window)
+{
+    const auto* qtWindow = dynamic_cast<const QtWindow*>(window);
+    return qtWindow ? qtWindow->window() : nullptr;
+}
+
+AudioPlayer& AudioOf(backend::MediaDevice& device);
+
+} // namespace qtbackend

@@ -1,0 +1,381 @@
+// The window, its surface, the canvas the core paints on, and the windowed controls.
+
+#include "QtPeers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace qtbackend {
+
+QColor ToQColor(backend::Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+QFont ToQFont(const backend::Font& font)
+{
+    // The condensed sans face stands in for the dialog face: at 11 pixels its text is 13 high, as
+    // the layout was drawn for, so the layout keeps its pixel sizes; the heaviest sans face here
+    // stands in for the display face.
+    const bool display = font.name == "Arial Black";
+    QString family = ToQString(font.name);
+    if (font.name == "MS Sans Serif")
+        family = QStringLiteral("DejaVu Sans Condensed");
+    else if (display)
+        family = QStringLiteral("DejaVu Sans");
+
+    QFont result(family);
+    const int height = font.height;
+    result.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
+    result.setBold(font.bold || display);
+    if (display)
+        result.setWeight(QFont::Black);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikeOut);
+    return result;
+}
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string FromQString(const QString& text)
+{
+    return text.toStdString();
+}
+
+namespace {
+
+QRect ToQRect(const backend::Rect& box)
+{
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
+class QtCanvas : public backend::Canvas {
+public:
+    QtCanvas(QPainter& painter, QRect bounds) : painter_(painter), bounds_(bounds) {}
+
+    backend::Rect Bounds() const override
+    {
+        return {bounds_.left(), bounds_.top(), bounds_.width(), bounds_.height()};
+    }
+
+    void FillRect(const backend::Rect& box, backend::Colour colour) override
+    {
+        painter_.fillRect(ToQRect(box), ToQColor(colour));
+    }
+
+    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
+    {
+        Shape(box, pen, brush, false);
+    }
+
+    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
+    {
+        Shape(box, pen, brush, true);
+    }
+
+    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+              backend::Colour colour) override
+    {
+        painter_.setFont(ToQFont(font));
+        painter_.setPen(ToQColor(colour));
+        painter_.drawText(ToQRect(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
+    }
+
+private:
+    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, bool round)
+    {
+        painter_.save();
+        if (pen.visible) {
+            QPen line(ToQColor(pen.colour));
+            line.setWidth(pen.width);
+            painter_.setPen(line);
+        } else {
+            painter_.setPen(Qt::NoPen);
+        }
+        if (brush.visible)
+            painter_.setBrush(ToQColor(brush.colour));
+        else
+            painter_.setBrush(Qt::NoBrush);
+
+        // Qt draws an outline on the pixels from the first to one past the box's size: a 65-pixel
+        // cell is drawn as 64 wide so that it covers pixels 0 to 64, and neighbours 64 apart share
+        // one line.
+        const int inset = pen.width / 2;
+        const QRect shape(box.left + inset, box.top + inset, box.width - 1 - 2 * inset, box.height - 1 - 2 * inset);
+        painter_.setRenderHint(QPainter::Antialiasing, round);
+        if (round)
+            painter_.drawEllipse(shape);
+        else
+            painter_.drawRect(shape);
+        painter_.restore();
+    }
+
+    QPainter& painter_;
+    QRect bounds_;
+};
+
+} // namespace
+
+// ---- the surface and the window ----
+
+FormSurface::FormSurface(backend::WindowEvents& events, QWidget* parent) : QWidget(parent), events_(events)
+{
+    setAutoFillBackground(false);
+}
+
+void FormSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QtCanvas canvas(painter, rect());
+    events_.Paint(canvas);
+}
+
+FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
+    : events_(events), surface_(new FormSurface(events, nullptr))
+{
+    setFrameShape(QFrame::NoFrame);
+    // A scroll area takes the focus itself; the window must not, or Tab would stop on it between
+    // the last control and the first, and the arrow keys would scroll it.
+    setFocusPolicy(Qt::NoFocus);
+    setWidget(surface_);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, background);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    events_.FirstShown();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+}
+
+QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& events)
+    : window_(new FormWindow(events, ToQColor(params.background)))
+{
+    window_->setWindowTitle(ToQString(params.caption));
+    window_->setObjectName(ToQString(params.name));
+    window_->move(params.frame.left, params.frame.top);
+    window_->resize(std::max(params.frame.width - backend::DesignFrameWidth, 1),
+                    std::max(params.frame.height - backend::DesignFrameHeight, 1));
+    window_->setWindowOpacity(params.opacity);
+}
+
+QtWindow::~QtWindow()
+{
+    delete window_.data();
+}
+
+void QtWindow::SetCaption(const std::string& caption)
+{
+    if (window_)
+        window_->setWindowTitle(ToQString(caption));
+}
+
+void QtWindow::SetExtent(const backend::Size& extent)
+{
+    if (window_)
+        window_->surface()->resize(extent.width, extent.height);
+}
+
+void QtWindow::Invalidate(const backend::Rect& box)
+{
+    if (window_)
+        window_->surface()->update(ToQRect(box));
+}
+
+void QtWindow::InvalidateAll()
+{
+    if (window_)
+        window_->surface()->update();
+}
+
+void QtWindow::Show()
+{
+    if (window_)
+        window_->show();
+}
+
+void QtWindow::Hide()
+{
+    if (window_)
+        window_->hide();
+}
+
+bool QtWindow::Showing() const
+{
+    return window_ && window_->isVisible();
+}
+
+backend::Size QtWindow::ClientSize() const
+{
+    if (!window_)
+        return {};
+    return {window_->viewport()->width(), window_->viewport()->height()};
+}
+
+bool QtWindow::HorzScrollBarVisible() const
+{
+    return window_ && window_->horizontalScrollBar()->isVisible();
+}
+
+bool QtWindow::VertScrollBarVisible() const
+{
+    return window_ && window_->verticalScrollBar()->isVisible();
+}
+
+std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::ControlParams& params)
+{
+    QWidget* surface = window_->surface();
+    QWidget* widget = nullptr;
+    switch (params.kind) {
+    case backend::ControlKind::Edit: {
+        auto* edit = new QLineEdit(surface);
+        edit->setAccessibleName(ToQString(params.name));
+        widget = edit;
+        break;
+    }
+    case backend::ControlKind::Button: {
+        auto* button = new QPushButton(ToQString(params.text), surface);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(params.textColour));
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(params.textColour));
+        button->setPalette(palette);
+        if (params.pressed)
+            QObject::connect(button, &QPushButton::clicked, button, [pressed = params.pressed] { pressed(); });
+        widget = button;
+        break;
+    }
+    case backend::ControlKind::Memo: {
+        auto* memo = new QPlainTextEdit(surface);
+        memo->setTabChangesFocus(true);
+        memo->setReadOnly(params.readOnly);
+        memo->setLineWrapMode(params.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        const bool horizontal =
+            params.scrollBars == backend::ScrollBars::Horizontal || params.scrollBars == backend::ScrollBars::Both;
+        const bool vertical =
+            params.scrollBars == backend::ScrollBars::Vertical || params.scrollBars == backend::ScrollBars::Both;
+        memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        widget = memo;
+        break;
+    }
+    }
+    widget->setObjectName(ToQString(params.name));
+    widget->setGeometry(ToQRect(params.bounds));
+    widget->setFont(ToQFont(params.font));
+    widget->setEnabled(params.enabled);
+    widget->setVisible(params.visible);
+    auto peer = std::make_unique<QtControlPeer>(params.kind, widget);
+    if (params.kind != backend::ControlKind::Button)
+        peer->SetText(params.text);
+    return peer;
+}
+
+void QtWindow::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
+}
+
+// ---- the windowed controls ----
+
+QtControlPeer::QtControlPeer(backend::ControlKind kind, QWidget* widget) : kind_(kind), widget_(widget) {}
+
+QtControlPeer::~QtControlPeer()
+{
+    delete widget_.data();
+}
+
+void QtControlPeer::SetBounds(const backend::Rect& box)
+{
+    if (widget_)
+        widget_->setGeometry(ToQRect(box));
+}
+
+void QtControlPeer::SetEnabled(bool enabled)
+{
+    if (widget_)
+        widget_->setEnabled(enabled);
+}
+
+void QtControlPeer::SetVisible(bool visible)
+{
+    if (widget_)
+        widget_->setVisible(visible);
+}
+
+void QtControlPeer::SetText(const std::string& text)
+{
+    if (!widget_)
+        return;
+    switch (kind_) {
+    case backend::ControlKind::Edit: static_cast<QLineEdit*>(widget_.data())->setText(ToQString(text)); break;
+    case backend::ControlKind::Button: static_cast<QPushButton*>(widget_.data())->setText(ToQString(text)); break;
+    case backend::ControlKind::Memo:
+        static_cast<QPlainTextEdit*>(widget_.data())->setPlainText(ToQString(text));
+        break;
+    }
+}
+
+std::string QtControlPeer::Text() const
+{
+    if (!widget_)
+        return {};
+    switch (kind_) {
+    case backend::ControlKind::Edit: return FromQString(static_cast<QLineEdit*>(widget_.data())->text());
+    case backend::ControlKind::Button: return FromQString(static_cast<QPushButton*>(widget_.data())->text());
+    case backend::ControlKind::Memo:
+        return FromQString(static_cast<QPlainTextEdit*>(widget_.data())->toPlainText());
+    }
+    return {};
+}
+
+void QtControlPeer::SetTextLater(std::function<std::string()> text)
+{
+    later_ = std::move(text);
+    if (pending_ || !widget_)
+        return;
+    pending_ = true;
+    // Tied to the widget: gone with it, never run after it.
+    QTimer::singleShot(0, widget_.data(), [this] {
+        pending_ = false;
+        SetText(later_());
+    });
+}
+
+void QtControlPeer::SetFocus()
+{
+    if (widget_)
+        widget_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool QtControlPeer::HasFocus() const
+{
+    return widget_ && widget_ == QApplication::focusWidget();
+}
+
+} // namespace qtbackend

@@ -1,0 +1,100 @@
+#include "Headless.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
+
+namespace headless {
+
+namespace {
+
+const Peer* focused = nullptr;
+
+// Opens any file that is there and sounds nothing; a missing one fails as a real device does.
+// It plays whatever it is asked to, open or not, and never reports an end: the rules around
+// that are the core's.
+class SilentDevice : public backend::MediaDevice {
+public:
+    backend::Failure Open(const std::string& fileName) override
+    {
+        Close();
+        struct stat info {};
+        if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return "Resource not found.";
+        open_ = true;
+        return std::nullopt;
+    }
+    backend::Failure Play(std::function<void()>) override { return std::nullopt; }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+class HeadlessBackend : public backend::Backend {
+public:
+    bool Start(std::string&) override { return true; }
+    void Run() override {}
+    void Stop() override {}
+    std::string ProgramPath() const override
+    {
+        char path[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+        return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+    }
+    std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params, backend::WindowEvents&) override
+    {
+        return std::make_unique<Window>(params);
+    }
+    backend::Size MeasureText(const backend::Font& font, const std::string& text) const override
+    {
+        // Seven pixels a character, counted in code points.
+        int characters = 0;
+        for (unsigned char byte : text)
+            characters += (byte & 0xC0) != 0x80;
+        return {7 * characters, LineHeight(font.height)};
+    }
+    void ShowMessage(backend::MessageKind, const std::string& caption, const std::string& text) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    }
+    void Beep() override {}
+    std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<SilentDevice>(); }
+    void WarmUpMedia() override {}
+};
+
+} // namespace
+
+Peer::~Peer()
+{
+    if (focused == this)
+        focused = nullptr;
+}
+
+void Peer::SetFocus()
+{
+    focused = this;
+}
+
+bool Peer::HasFocus() const
+{
+    return focused == this;
+}
+
+Window::~Window() = default;
+
+std::unique_ptr<backend::ControlPeer> Window::NewControl(const backend::ControlParams& params)
+{
+    return std::make_unique<Peer>(params);
+}
+
+} // namespace headless
+
+backend::Backend& backend::Toolkit()
+{
+    static headless::HeadlessBackend toolkit;
+    return toolkit;
+}

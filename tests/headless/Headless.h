@@ -1,0 +1,85 @@
+#pragma once
+
+// A backend with no screen and no sound, for the platform core's tests and the layout fuzzer:
+// windows and controls are plain records of what the core asked for, so the core's rules run
+// with no toolkit linked at all.
+
+#include "backend/Backend.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+class Peer : public backend::ControlPeer {
+public:
+    explicit Peer(const backend::ControlParams& params) : params_(params) {}
+    ~Peer() override;
+
+    void SetBounds(const backend::Rect& box) override { params_.bounds = box; }
+    void SetEnabled(bool enabled) override { params_.enabled = enabled; }
+    void SetVisible(bool visible) override { params_.visible = visible; }
+    void SetText(const std::string& text) override
+    {
+        later_ = nullptr;
+        params_.text = text;
+    }
+    std::string Text() const override { return later_ ? later_() : params_.text; }
+    void SetTextLater(std::function<std::string()> text) override { later_ = std::move(text); }
+    void SetFocus() override;
+    bool HasFocus() const override;
+
+    // A press by the player: only an enabled, visible button takes it.
+    void Press() const
+    {
+        if (params_.enabled && params_.visible && params_.pressed)
+            params_.pressed();
+    }
+    const backend::ControlParams& Params() const { return params_; }
+
+private:
+    backend::ControlParams params_;
+    std::function<std::string()> later_;
+};
+
+class Window : public backend::Window {
+public:
+    explicit Window(const backend::WindowParams& params) : params_(params) {}
+    ~Window() override;
+
+    void SetCaption(const std::string& caption) override { params_.caption = caption; }
+    void SetExtent(const backend::Size& extent) override { extent_ = extent; }
+    void Invalidate(const backend::Rect&) override {}
+    void InvalidateAll() override {}
+    void Show() override { showing_ = true; }
+    void Hide() override { showing_ = false; }
+    bool Showing() const override { return showing_; }
+    backend::Size ClientSize() const override
+    {
+        return {params_.frame.width - backend::DesignFrameWidth, params_.frame.height - backend::DesignFrameHeight};
+    }
+    bool HorzScrollBarVisible() const override { return false; }
+    bool VertScrollBarVisible() const override { return false; }
+    std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override { tabOrder_ = order; }
+
+    const backend::WindowParams& Params() const { return params_; }
+    backend::Size Extent() const { return extent_; }
+    const std::vector<backend::ControlPeer*>& TabOrder() const { return tabOrder_; }
+
+private:
+    backend::WindowParams params_;
+    backend::Size extent_;
+    bool showing_ = false;
+    std::vector<backend::ControlPeer*> tabOrder_;
+};
+
+// The line height the headless backend gives the layout's default font (11 pixels): the 13 the
+// game's layout was drawn for, so layouts are not scaled.
+inline constexpr int LineHeight(int fontHeight)
+{
+    return (fontHeight < 0 ? -fontHeight : fontHeight) + 2;
+}
+
+} // namespace headless

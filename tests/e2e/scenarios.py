@@ -320,7 +320,6 @@ class Focus(Scenario):
         self.assertCells(board, timeout=0)
         self.assertFalse(self.desktop.entry_has_text(2), "a key reached player 2's entry box")
 
-    @unittest.expectedFailure  # the toolkit hands the focus on to "Spel opnieuw" today
     def test_keys_do_nothing_after_a_move_until_tab(self):
         d = self.desktop
         d.start()

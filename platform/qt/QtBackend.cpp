@@ -27,6 +27,11 @@ public:
             failure = "there is no display to open the window on; start it from a desktop session.";
             return false;
         }
+        // The toolkit names the program's windows after its first argument, as a desktop groups
+        // them: the program file's name.
+        const std::string program = ProgramPath();
+        name_ = program.substr(program.find_last_of('/') + 1);
+        argv_[0] = name_.data();
         toolkit_ = std::make_unique<QApplication>(argc_, argv_);
         return true;
     }
@@ -40,7 +45,7 @@ public:
         char path[PATH_MAX];
         const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
         if (length <= 0)
-            return name_;
+            return {};
         return std::string(path, static_cast<std::size_t>(length));
     }
 
@@ -77,8 +82,8 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[9] = "tornakel";
-    char* argv_[2] = {name_, nullptr};
+    std::string name_;
+    char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit_;
 };
 

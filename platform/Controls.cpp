@@ -61,6 +61,13 @@ void TControl::RealizeWindowed(TForm& form, backend::ControlParams params)
         if (peer_)
             peer_->SetVisible(Visible);
     });
+    auto name = [this] {
+        if (peer_)
+            peer_->SetAccessibleName(AccessibleName);
+    };
+    if (!AccessibleName.Get().empty())
+        name();
+    AccessibleName.OnChange(name);
 }
 
 void TControl::PublishPlacement(Published& published)
@@ -174,4 +181,5 @@ void TGraphicControl::Invalidate() const
     if (!parent_ || !parent_->Window())
         return;
     parent_->Window()->Invalidate({Left, Top, Width + 1, Height + 1});
+    parent_->Window()->AccessibleLookChanged(this);
 }

@@ -60,6 +60,9 @@ public:
     TFont Font;
     Property<bool> ParentFont{true};
     Property<int> TabOrder{-1};
+    // What assistive technology (a screen reader) calls the control where its caption does not
+    // say what it is: an entry box, a shape. Shown nowhere on the screen.
+    Property<std::string> AccessibleName;
 
     // The form that shows the control; set when the form creates it.
     TForm* Parent() const { return parent_; }

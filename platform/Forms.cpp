@@ -1,8 +1,10 @@
 #include "Forms.h"
+#include "Accessibility.h"
 #include "BackendTypes.h"
 #include "Published.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 std::string ReadLayoutResource(const std::string& name);
 void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
@@ -14,6 +16,24 @@ public:
     explicit Events(TForm& form) : form_(form) {}
     void Paint(backend::Canvas& canvas) override { form_.Paint(canvas); }
     void FirstShown() override { form_.FocusFirst(); }
+    std::vector<backend::AccessibleItem> AccessibleItems() override
+    {
+        if (form_.dying_)
+            return {};
+        return AccessibleItemsOf(form_);
+    }
+    std::string AccessibleName(const backend::AccessibleItem& item) override
+    {
+        return form_.dying_ ? std::string() : AccessibleNameOf(form_, item);
+    }
+    backend::Rect AccessibleBox(const backend::AccessibleItem& item) override
+    {
+        return form_.dying_ ? backend::Rect{} : AccessibleBoxOf(form_, item);
+    }
+    bool AccessibleVisible(const backend::AccessibleItem& item) override
+    {
+        return !form_.dying_ && AccessibleVisibleOf(form_, item);
+    }
 
 private:
     TForm& form_;
@@ -68,7 +88,11 @@ TForm::TForm(TComponent* owner) : TControl(owner)
 
 TForm::~TForm()
 {
-    // Controls first: a media player still open closes while its form is whole.
+    // Controls first: a media player still open closes while its form is whole. Assistive
+    // technology that asks meanwhile finds no painted controls.
+    dying_ = true;
+    if (window_)
+        window_->AccessibleItemsChanged();
     while (!Components().empty())
         delete Components().back();
     controls_.clear();
@@ -202,6 +226,19 @@ void TForm::Hide()
 bool TForm::Showing() const
 {
     return window_ && window_->Showing();
+}
+
+void TForm::AddAccessibleGrid(TAccessibleGrid grid)
+{
+    if (grid.Rows <= 0 || grid.Columns <= 0 ||
+        grid.Cells.size() != static_cast<std::size_t>(grid.Rows) * static_cast<std::size_t>(grid.Columns))
+        throw std::invalid_argument("the grid '" + grid.Name + "' does not have rows times columns cells");
+    for (TGraphicControl* cell : grid.Cells)
+        if (!cell || std::find(controls_.begin(), controls_.end(), cell) == controls_.end())
+            throw std::invalid_argument("a cell of the grid '" + grid.Name + "' is not a control of this form");
+    grids_.push_back(std::move(grid));
+    if (window_)
+        window_->AccessibleItemsChanged();
 }
 
 TControl* TForm::FindControl(const std::string& name) const

@@ -46,6 +46,19 @@ HandlerBinding Handler(std::string name, Form* form, void (Form::*method)(TObjec
 
 enum class THelpType { htContext, htKeyword };
 
+// Graphic controls that assistive technology presents as one table, which a screen reader walks
+// by row and by column. The table stands among the form's painted controls where its first cell
+// was created.
+struct TAccessibleGrid {
+    std::string Name;
+    int Rows = 0;
+    int Columns = 0;
+    std::vector<TGraphicControl*> Cells;  // row by row: Cells[(row - 1) * Columns + column - 1]
+    // A cell's name, rows and columns counted from 1. Asked only while assistive technology runs,
+    // and again after every change of the cell's look, so the name may say what the cell shows.
+    std::function<std::string(int row, int column)> CellName;
+};
+
 namespace backend {
 class Window;
 }
@@ -82,6 +95,12 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
     TControl* FindControl(const std::string& name) const;
 
+    // Makes graphic controls one table for assistive technology. A grid whose cells are not
+    // graphic controls of this form, or whose size does not fit its cells, raises
+    // std::invalid_argument.
+    void AddAccessibleGrid(TAccessibleGrid grid);
+    const std::vector<TAccessibleGrid>& AccessibleGrids() const { return grids_; }
+
     // The scroll range is the largest right and bottom edge of the visible controls.
     int HorzScrollRange() const;
     int VertScrollRange() const;
@@ -107,6 +126,8 @@ private:
     void Paint(backend::Canvas& canvas) const;
     void FocusFirst();
     std::vector<TControl*> controls_;
+    std::vector<TAccessibleGrid> grids_;
+    bool dying_ = false;  // the controls are going: nothing is described any more
     // Declared in this order so that the window, which calls back, goes first.
     std::unique_ptr<Events> events_;
     std::unique_ptr<backend::Window> window_;

@@ -115,8 +115,10 @@ void TLabel::Realize(TForm& form)
     AdjustSize();
     Caption.OnChange([this] {
         AdjustSize();
-        if (parent_ && parent_->Window())
+        if (parent_ && parent_->Window()) {
             parent_->Window()->InvalidateAll();
+            parent_->Window()->AccessibleLookChanged(this);
+        }
     });
 }
 

@@ -6,6 +6,9 @@
 #include "SysUtils.h"
 #include "TextFile.h"
 
+#include <string>
+#include <utility>
+
 TForm1* Form1 = nullptr;
 std::array<std::array<TShape*, 7>, 6> CellShapes{};
 
@@ -112,6 +115,32 @@ void TForm1::SetUpBoard()
             shapes[static_cast<std::size_t>(n - 1)];
     Button2->Enabled = false;
     Edit2->Enabled = false;
+    NameForScreenReaders();
+}
+
+// What a screen reader says of the board, the discs and the entry boxes: nothing the screen
+// shows changes, and nothing is asked of it until such a reader runs.
+void TForm1::NameForScreenReaders()
+{
+    Edit1->AccessibleName = "Kolom voor speler 1 (rood)";
+    Edit2->AccessibleName = "Kolom voor speler 2 (geel)";
+    Shape43->AccessibleName = "Schijf van speler 1 (rood)";
+    Shape44->AccessibleName = "Schijf van speler 2 (geel)";
+
+    TAccessibleGrid board;
+    board.Name = "Speelbord";
+    board.Rows = BoardRows;
+    board.Columns = BoardColumns;
+    for (int row = 1; row <= BoardRows; ++row)
+        for (int column = 1; column <= BoardColumns; ++column)
+            board.Cells.push_back(CellShape(row, column));
+    // A cell says what it shows, as a player who sees it would.
+    board.CellName = [](int row, int column) {
+        const TColor colour = CellShape(row, column)->Brush.Color;
+        const char* piece = colour == clRed ? "rood" : colour == clYellow ? "geel" : "leeg";
+        return "rij " + std::to_string(row) + ", kolom " + std::to_string(column) + ": " + piece;
+    };
+    AddAccessibleGrid(std::move(board));
 }
 
 // ---- the players' moves ----

@@ -101,6 +101,7 @@ private:
     void Move(const Player& player);
     void ReadTextFile();
     void SetUpBoard();
+    void NameForScreenReaders();
 };
 
 extern TForm1* Form1;

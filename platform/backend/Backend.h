@@ -16,6 +16,9 @@
 //     text, each with its own font, brush and pen colours;
 //   - the keyboard focus and the tab order between the peers;
 //   - the plain message box, the error box and the beep;
+//   - what assistive technology (a screen reader, a magnifier) finds on the surface: the painted
+//     controls the core describes, in creation order, a grid of them as one table, and a name
+//     announced when it changes; nothing of it is made until such technology asks;
 //   - a media device per media player: open a file (ok, or the device's own error text), play it
 //     with an optional notice when it has played to its end, close it.
 //
@@ -88,6 +91,18 @@ public:
     virtual void Text(const Rect& box, const std::string& text, const Font& font, Colour colour) = 0;
 };
 
+// A painted control, or a grid of them, as assistive technology finds it on the surface. The core
+// describes them and answers for what they show; a window asks only when such technology asks.
+enum class AccessibleRole { Label, Graphic, Table, Cell };
+
+struct AccessibleItem {
+    AccessibleRole role = AccessibleRole::Graphic;
+    const void* key = nullptr;          // the core's own: which control or grid the item is
+    int row = 0, column = 0;            // a cell's place in its table, counted from 0
+    int rows = 0, columns = 0;          // a table's size
+    std::vector<AccessibleItem> cells;  // a table's cells, row by row
+};
+
 // What a window tells the core. Called on the event loop's thread.
 class WindowEvents {
 public:
@@ -96,6 +111,12 @@ public:
     virtual void Paint(Canvas& canvas) = 0;
     // The window has been shown for the first time: the core gives the first focus.
     virtual void FirstShown() = 0;
+    // The painted controls as assistive technology finds them, in creation order.
+    virtual std::vector<AccessibleItem> AccessibleItems() = 0;
+    // What an item is called and where it lies on the surface, asked afresh each time.
+    virtual std::string AccessibleName(const AccessibleItem& item) = 0;
+    virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
+    virtual bool AccessibleVisible(const AccessibleItem& item) = 0;
 };
 
 enum class ControlKind { Edit, Button, Memo };
@@ -135,6 +156,9 @@ public:
     virtual void SetTextLater(std::function<std::string()> text) = 0;
     virtual void SetFocus() = 0;
     virtual bool HasFocus() const = 0;
+    // What assistive technology calls the control; empty: the toolkit's own choice. A backend
+    // that serves no such technology ignores it.
+    virtual void SetAccessibleName(const std::string&) {}
 };
 
 struct WindowParams {
@@ -163,6 +187,12 @@ public:
     virtual std::unique_ptr<ControlPeer> NewControl(const ControlParams& params) = 0;
     // Tab moves through the peers in this order.
     virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
+    // A painted item's look changed: if assistive technology follows the window and the item's
+    // name is no longer the one it last heard, the new name is announced. A backend that serves
+    // no such technology ignores both.
+    virtual void AccessibleLookChanged(const void* /*key*/) {}
+    // The painted items are no longer those described: ask for them again when next needed.
+    virtual void AccessibleItemsChanged() {}
 };
 
 // A media player's device: one file at a time. Every operation that can fail returns the

@@ -34,6 +34,7 @@ std::string FromQString(const QString& text);
 class FormSurface : public QWidget {
 public:
     FormSurface(backend::WindowEvents& events, QWidget* parent);
+    backend::WindowEvents& events() const { return events_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +72,7 @@ public:
     void SetTextLater(std::function<std::string()> text) override;
     void SetFocus() override;
     bool HasFocus() const override;
+    void SetAccessibleName(const std::string& name) override;
 
     QWidget* widget() const { return widget_.data(); }
 
@@ -98,6 +100,8 @@ public:
     bool VertScrollBarVisible() const override;
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
+    void AccessibleLookChanged(const void* key) override;
+    void AccessibleItemsChanged() override;
 
     FormWindow* window() const { return window_.data(); }
 

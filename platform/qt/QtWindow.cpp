@@ -1,6 +1,7 @@
 // The window, its surface, the canvas the core paints on, and the windowed controls.
 
 #include "QtPeers.h"
+#include "QtAccessible.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,6 +175,7 @@ void FormWindow::closeEvent(QCloseEvent* event)
 QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& events)
     : window_(new FormWindow(events, ToQColor(params.background)))
 {
+    InstallAccessibility();
     window_->setWindowTitle(ToQString(params.caption));
     window_->setObjectName(ToQString(params.name));
     window_->move(params.frame.left, params.frame.top);
@@ -184,6 +186,8 @@ QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& e
 
 QtWindow::~QtWindow()
 {
+    if (window_)
+        ForgetAccessible(window_->surface(), true);
     delete window_.data();
 }
 
@@ -301,6 +305,18 @@ void QtWindow::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
         QWidget::setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
 }
 
+void QtWindow::AccessibleLookChanged(const void* key)
+{
+    if (window_)
+        qtbackend::AccessibleLookChanged(window_->surface(), key);
+}
+
+void QtWindow::AccessibleItemsChanged()
+{
+    if (window_)
+        ForgetAccessible(window_->surface(), false);
+}
+
 // ---- the windowed controls ----
 
 QtControlPeer::QtControlPeer(backend::ControlKind kind, QWidget* widget) : kind_(kind), widget_(widget) {}
@@ -371,6 +387,18 @@ void QtControlPeer::SetFocus()
 {
     if (widget_)
         widget_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void QtControlPeer::SetAccessibleName(const std::string& name)
+{
+    if (!widget_)
+        return;
+    // An entry box has no caption to be known by; without a name of its own it keeps the
+    // control's name, as it was made with.
+    if (name.empty() && kind_ == backend::ControlKind::Edit)
+        widget_->setAccessibleName(widget_->objectName());
+    else
+        widget_->setAccessibleName(ToQString(name));
 }
 
 bool QtControlPeer::HasFocus() const

@@ -119,7 +119,7 @@ void Reset(TextFile& file)
 
     int fd;
     do {
-        fd = ::open(state.name.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(state.name.c_str(), TORNAKEL_TEXT_FILE_FLAGS);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         ThrowSystemError(errno);

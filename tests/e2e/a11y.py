@@ -260,6 +260,9 @@ def dialog_button(dialog):
 
 
 class Scenario(unittest.TestCase):
+    # Whether the screen reader reads the window's tree before the players begin.
+    reads_tree = True
+
     def setUp(self):
         self.desktop = ScreenReaderDesktop(PROGRAM, ASSET_DIR)
         self.desktop.__enter__()
@@ -267,7 +270,10 @@ class Scenario(unittest.TestCase):
         self.reader = ScreenReader()
         self.desktop.start()
         self.pyatspi = self.reader.pyatspi
-        self.reader.wait_for(self.reader.surface, 20, "the window's controls on the accessibility bus")
+        if self.reads_tree:
+            self.reader.wait_for(self.reader.surface, 20, "the window's controls on the accessibility bus")
+        else:
+            self.reader.wait_for(self.reader.application, 20, "the program on the accessibility bus")
         self.reader.pump(0.3)
         self.reader.take()
         self.enabled_changes = []
@@ -423,6 +429,17 @@ class MovesAndNewGame(Scenario):
         self.assertAnnounced([], "a new game on an empty board")
 
 
+class ListenOnly(Scenario):
+    """A reader that only listens hears the first move too, though it never read the board."""
+
+    reads_tree = False
+
+    def test_the_first_move_is_heard_without_reading_the_tree(self):
+        self.desktop.move(1, "4")
+        self.assertAnnounced([cell_name(6, 4, "R")], "the first move, the tree unread")
+        self.assertBoard(drop(empty_board(), 4, 1), "after the first move")
+
+
 class Win(Scenario):
     def test_the_winning_piece_and_the_winner(self):
         board = empty_board()
@@ -455,7 +472,7 @@ class FollowGame(Scenario):
         self.assertBoard(empty_board(), "after the draw")
 
 
-SCENARIOS = [Tree, MovesAndNewGame, Win, FollowGame]
+SCENARIOS = [Tree, MovesAndNewGame, ListenOnly, Win, FollowGame]
 
 if __name__ == "__main__":
     names = sys.argv[1:] or [s.__name__ for s in SCENARIOS]

@@ -12,7 +12,6 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 
-#include <regex>
 
 using namespace windowtest;
 
@@ -64,17 +63,18 @@ std::string CellName(int row, int column, const char* piece)
 TBoard BoardFromNames()
 {
     TBoard board = NewGameBoard();
-    const std::regex pattern("rij ([1-6]), kolom ([1-7]): (rood|geel|leeg)");
     QAccessibleInterface* table = Table();
     for (int i = 0; i < table->childCount(); ++i) {
-        std::smatch match;
         const std::string name = NameOf(table->child(i));
-        if (!std::regex_match(name, match, pattern)) {
+        // "rij R, kolom C: piece", R and C one digit each.
+        const std::string piece = name.size() > 16 ? name.substr(16) : "";
+        const int row = name.size() > 4 ? name[4] - '0' : 0, column = name.size() > 13 ? name[13] - '0' : 0;
+        if (name != CellName(row, column, piece.c_str()) || row < 1 || row > 6 || column < 1 || column > 7 ||
+            (piece != "rood" && piece != "geel" && piece != "leeg")) {
             ADD_FAILURE() << "a cell is called '" << name << "'";
             continue;
         }
-        const int row = std::stoi(match[1]), column = std::stoi(match[2]);
-        board[CellIndex(row, column)] = match[3] == "rood" ? 1 : match[3] == "geel" ? 2 : 0;
+        board[CellIndex(row, column)] = piece == "rood" ? 1 : piece == "geel" ? 2 : 0;
     }
     return board;
 }

@@ -1,0 +1,33 @@
+# The Windows packages: a zip to unpack anywhere, and an installer. Both hold the program, the
+# three files it opens from its current directory, and a short read-me in Dutch and English; all
+# in one folder, since the game looks its files up where it starts.
+install(TARGETS tornakel RUNTIME DESTINATION .)
+install(FILES assets/File1.txt assets/vrolijk.mp3 assets/champion.mid DESTINATION .)
+configure_file(desktop/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME Tornakel)
+set(CPACK_PACKAGE_VENDOR "Tornakel developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME tornakel-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tornakel)
+set(CPACK_STRIP_FILES ON)
+# The zip unpacks into a folder of its own.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+# A 64-bit installer into Program Files. The Start-menu entry starts the game in the install
+# folder: the installer makes it right after changing to that folder, and an entry takes the
+# folder it is made in as its working folder.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -XTarget amd64-unicode)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME Tornakel)
+set(CPACK_NSIS_PACKAGE_NAME Tornakel)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_PACKAGE_EXECUTABLES tornakel Tornakel)
+set(CPACK_NSIS_INSTALLED_ICON_NAME tornakel.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE OFF)
+
+include(CPack)

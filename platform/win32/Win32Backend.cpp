@@ -1,0 +1,205 @@
+// The Windows backend: plain Win32 for the windows and controls, the system's message boxes and
+// beep, and MCI for the media devices.
+
+#include "MciDevice.h"
+#include "Win32Peers.h"
+#include "WideText.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace win32backend {
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TornakelApplication";
+
+// A carriage return starts a new line in a message, whatever follows it.
+std::wstring MessageText(const std::string& text)
+{
+    const std::wstring wide = Widen(text);
+    std::wstring result;
+    result.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        result += wide[i];
+        if (wide[i] == L'\r' && (i + 1 == wide.size() || wide[i + 1] != L'\n'))
+            result += L'\n';
+    }
+    return result;
+}
+
+// The program's own top-level windows that take input now; a box shown for the application as a
+// whole turns them off while it is open, as a box owned by one of them turns off that one.
+std::vector<HWND> EnabledTopLevelWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM list) {
+            if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+class Win32Backend : public backend::Backend {
+public:
+    bool Start(std::string&) override
+    {
+        ApplicationWindow();
+        return true;
+    }
+
+    void Run() override
+    {
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            Dispatch(message);
+    }
+
+    void Stop() override {}
+
+    std::string ProgramPath() const override
+    {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            if (length < path.size()) {
+                path.resize(length);
+                return Narrow(path);
+            }
+            path.resize(path.size() * 2);
+        }
+    }
+
+    std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params,
+                                               backend::WindowEvents& events) override
+    {
+        return std::make_unique<Win32Window>(params, events);
+    }
+
+    backend::Size MeasureText(const backend::Font& font, const std::string& text) const override
+    {
+        const HDC dc = GetDC(nullptr);
+        const HGDIOBJ previous = SelectObject(dc, FontFor(font));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const std::wstring wide = Widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        SelectObject(dc, previous);
+        ReleaseDC(nullptr, dc);
+        return {size.cx, metrics.tmHeight};
+    }
+
+    void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
+    {
+        const std::wstring shown = MessageText(text);
+        const std::wstring title = Widen(caption);
+        if (kind == backend::MessageKind::Plain) {
+            // Owned by the active window, so that it waits for the box; the system centres it.
+            const HWND owner = GetActiveWindow();
+            MessageBoxW(owner ? owner : ApplicationWindow(), shown.c_str(), title.c_str(), MB_OK);
+            return;
+        }
+        // The error box belongs to the application, not to one window: every window of the
+        // program waits for it, and the one that was active is active again afterwards.
+        const HWND active = GetActiveWindow();
+        const HWND focus = GetFocus();
+        const std::vector<HWND> waiting = EnabledTopLevelWindows();
+        for (HWND hwnd : waiting)
+            EnableWindow(hwnd, FALSE);
+        MessageBoxW(ApplicationWindow(), shown.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+        for (HWND hwnd : waiting)
+            if (IsWindow(hwnd))
+                EnableWindow(hwnd, TRUE);
+        if (active && IsWindow(active) && IsWindowVisible(active))
+            SetActiveWindow(active);
+        if (focus && IsWindow(focus) && IsWindowEnabled(focus))
+            SetFocus(focus);
+    }
+
+    void Beep() override { ::MessageBeep(0); }
+
+    std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<MciDevice>(); }
+
+    // The system starts a media device's driver at its open; there is nothing to ready before.
+    void WarmUpMedia() override {}
+};
+
+} // namespace
+
+HWND ApplicationWindow()
+{
+    static const HWND window = [] {
+        WNDCLASSW description{};
+        description.lpfnWndProc = DefWindowProcW;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.lpszClassName = kApplicationClass;
+        RegisterClassW(&description);
+        // Never shown: it owns the application's boxes, as the desktop expects an owner to.
+        return CreateWindowExW(0, kApplicationClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    }();
+    return window;
+}
+
+HFONT FontFor(const backend::Font& font)
+{
+    using Key = std::tuple<std::string, int, int, bool, bool, bool, bool>;
+    static std::map<Key, HFONT> fonts;
+    const Key key{font.name, font.height, font.charset, font.bold, font.italic, font.underline, font.strikeOut};
+    if (const auto found = fonts.find(key); found != fonts.end())
+        return found->second;
+    LOGFONTW description{};
+    description.lfHeight = font.height;
+    description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    description.lfItalic = font.italic;
+    description.lfUnderline = font.underline;
+    description.lfStrikeOut = font.strikeOut;
+    description.lfCharSet = static_cast<BYTE>(font.charset);
+    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::wstring face = Widen(font.name);
+    std::wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    const HFONT created = CreateFontIndirectW(&description);
+    fonts.emplace(key, created);
+    return created;
+}
+
+void Dispatch(MSG& message)
+{
+    if (Win32Window* window = Win32Window::Of(message.hwnd); window && window->TakeKey(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Left for the event loop, which ends on it.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Dispatch(message);
+    }
+}
+
+} // namespace win32backend
+
+backend::Backend& backend::Toolkit()
+{
+    // Never destroyed: forms still alive when the program's statics go must find their toolkit.
+    static auto* const toolkit = new win32backend::Win32Backend;
+    return *toolkit;
+}

@@ -1,0 +1,639 @@
+// The window, its scrolling surface, the canvas the core paints on, and the windowed controls.
+
+#include "Win32Peers.h"
+#include "WideText.h"
+
+#include <algorithm>
+
+namespace win32backend {
+
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"TornakelForm";
+constexpr wchar_t kSurfaceClass[] = L"TornakelSurface";
+// Asks the surface to give a memo the text it was promised; lParam is the memo's window.
+constexpr UINT kTextLater = WM_APP + 1;
+// What one press of a scroll bar's arrow moves.
+constexpr int kScrollLine = 8;
+
+std::vector<Win32Window*>& AllWindows()
+{
+    static std::vector<Win32Window*> windows;
+    return windows;
+}
+
+RECT ToRECT(const backend::Rect& box)
+{
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+// A memo's lines end in CR LF in the control and in a line feed everywhere else.
+std::wstring WithCrLf(const std::wstring& text)
+{
+    std::wstring result;
+    result.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            result += L'\r';
+        result += c;
+    }
+    return result;
+}
+
+std::wstring WithoutCrLf(const std::wstring& text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            continue;
+        result += text[i];
+    }
+    return result;
+}
+
+class GdiCanvas : public backend::Canvas {
+public:
+    GdiCanvas(HDC dc, backend::Rect bounds) : dc_(dc), bounds_(bounds)
+    {
+        SetBkMode(dc_, TRANSPARENT);
+    }
+
+    backend::Rect Bounds() const override { return bounds_; }
+
+    void FillRect(const backend::Rect& box, backend::Colour colour) override
+    {
+        const RECT area = ToRECT(box);
+        SetDCBrushColor(dc_, ToColorRef(colour));
+        ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+
+    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
+    {
+        Shape(box, pen, brush, ::Rectangle);
+    }
+
+    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
+    {
+        Shape(box, pen, brush, ::Ellipse);
+    }
+
+    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+              backend::Colour colour) override
+    {
+        const std::wstring wide = Widen(text);
+        RECT area = ToRECT(box);
+        const HGDIOBJ previous = SelectObject(dc_, FontFor(font));
+        SetTextColor(dc_, ToColorRef(colour));
+        // No prefix: an ampersand in a caption is shown, not taken as a mnemonic.
+        DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &area,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc_, previous);
+    }
+
+private:
+    template <typename Draw>
+    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, Draw draw)
+    {
+        // An inside-frame pen keeps a wide outline within the box, as a one-pixel one is.
+        HPEN own = pen.visible ? CreatePen(PS_INSIDEFRAME, std::max(pen.width, 1), ToColorRef(pen.colour)) : nullptr;
+        const HGDIOBJ oldPen = SelectObject(dc_, own ? static_cast<HGDIOBJ>(own) : GetStockObject(NULL_PEN));
+        SetDCBrushColor(dc_, ToColorRef(brush.colour));
+        const HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(brush.visible ? DC_BRUSH : NULL_BRUSH));
+        // Without an outline the fill stops one pixel short on the right and at the bottom.
+        const int grow = own ? 0 : 1;
+        draw(dc_, box.left, box.top, box.left + box.width + grow, box.top + box.height + grow);
+        SelectObject(dc_, oldBrush);
+        SelectObject(dc_, oldPen);
+        if (own)
+            DeleteObject(own);
+    }
+
+    HDC dc_;
+    backend::Rect bounds_;
+};
+
+bool Pressed(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+} // namespace
+
+struct WindowProcs {
+    static LRESULT CALLBACK Frame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+            window->frame_ = hwnd;
+        }
+        auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        return window ? window->FrameMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK Surface(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+            window->surface_ = hwnd;
+        }
+        auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        return window ? window->SurfaceMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    static void Register()
+    {
+        static const bool registered = [] {
+            WNDCLASSW frame{};
+            frame.lpfnWndProc = &WindowProcs::Frame;
+            frame.hInstance = GetModuleHandleW(nullptr);
+            frame.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            frame.lpszClassName = kFrameClass;
+            WNDCLASSW surface{};
+            surface.lpfnWndProc = &WindowProcs::Surface;
+            surface.hInstance = GetModuleHandleW(nullptr);
+            surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            surface.lpszClassName = kSurfaceClass;
+            return RegisterClassW(&frame) && RegisterClassW(&surface);
+        }();
+        (void)registered;
+    }
+};
+
+COLORREF ToColorRef(backend::Colour colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// ---- the window ----
+
+Win32Window::Win32Window(const backend::WindowParams& params, backend::WindowEvents& events) : events_(events)
+{
+    WindowProcs::Register();
+    backgroundColour_ = ToColorRef(params.background);
+    background_ = CreateSolidBrush(backgroundColour_);
+    const DWORD layered = params.opacity < 1.0 ? WS_EX_LAYERED : 0;
+    CreateWindowExW(WS_EX_CONTROLPARENT | layered, kFrameClass, Widen(params.caption).c_str(),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, params.frame.left, params.frame.top, params.frame.width,
+                    params.frame.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (layered)
+        SetLayeredWindowAttributes(frame_, 0, static_cast<BYTE>(params.opacity * 255 + 0.5), LWA_ALPHA);
+    CreateWindowExW(WS_EX_CONTROLPARENT, kSurfaceClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1, 1,
+                    frame_, nullptr, GetModuleHandleW(nullptr), this);
+    AllWindows().push_back(this);
+    UpdateScrollBars();
+}
+
+Win32Window::~Win32Window()
+{
+    auto& all = AllWindows();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    for (Win32ControlPeer* peer : peers_)
+        peer->window_ = nullptr;
+    if (frame_) {
+        SetWindowLongPtrW(frame_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(surface_, GWLP_USERDATA, 0);
+        DestroyWindow(frame_);
+    }
+    DeleteObject(background_);
+}
+
+Win32Window* Win32Window::Of(HWND hwnd)
+{
+    const HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    for (Win32Window* window : AllWindows())
+        if (window->frame_ == root)
+            return window;
+    return nullptr;
+}
+
+void Win32Window::SetCaption(const std::string& caption)
+{
+    SetWindowTextW(frame_, Widen(caption).c_str());
+}
+
+void Win32Window::SetExtent(const backend::Size& extent)
+{
+    extent_ = {std::max(extent.width, 1), std::max(extent.height, 1)};
+    SetWindowPos(surface_, nullptr, 0, 0, extent_.width, extent_.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateScrollBars();
+}
+
+void Win32Window::Invalidate(const backend::Rect& box)
+{
+    const RECT area = ToRECT(box);
+    InvalidateRect(surface_, &area, FALSE);
+}
+
+void Win32Window::InvalidateAll()
+{
+    InvalidateRect(surface_, nullptr, FALSE);
+}
+
+void Win32Window::Show()
+{
+    // The first showing takes the way the program was started: normal, maximised or minimised.
+    ShowWindow(frame_, shownOnce_ ? SW_SHOW : SW_SHOWDEFAULT);
+    UpdateWindow(frame_);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        events_.FirstShown();
+    }
+}
+
+void Win32Window::Hide()
+{
+    ShowWindow(frame_, SW_HIDE);
+}
+
+bool Win32Window::Showing() const
+{
+    return IsWindowVisible(frame_);
+}
+
+backend::Size Win32Window::ClientSize() const
+{
+    RECT client{};
+    GetClientRect(frame_, &client);
+    return {client.right, client.bottom};
+}
+
+bool Win32Window::HorzScrollBarVisible() const
+{
+    return (GetWindowLongW(frame_, GWL_STYLE) & WS_HSCROLL) != 0;
+}
+
+bool Win32Window::VertScrollBarVisible() const
+{
+    return (GetWindowLongW(frame_, GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
+std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::ControlParams& params)
+{
+    DWORD style = WS_CHILD | WS_TABSTOP | (params.visible ? WS_VISIBLE : 0) | (params.enabled ? 0 : WS_DISABLED);
+    DWORD extended = WS_EX_CLIENTEDGE;
+    const wchar_t* windowClass = L"EDIT";
+    std::wstring caption;
+    switch (params.kind) {
+    case backend::ControlKind::Edit:
+        style |= ES_AUTOHSCROLL;
+        break;
+    case backend::ControlKind::Button:
+        windowClass = L"BUTTON";
+        style |= BS_PUSHBUTTON;
+        extended = 0;
+        caption = Widen(params.text);
+        break;
+    case backend::ControlKind::Memo: {
+        // Editable, Enter breaks the line; without a horizontal scroll the text wraps.
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | (params.readOnly ? ES_READONLY : 0) |
+                 (params.wordWrap ? 0 : ES_AUTOHSCROLL);
+        const bool horizontal =
+            params.scrollBars == backend::ScrollBars::Horizontal || params.scrollBars == backend::ScrollBars::Both;
+        const bool vertical =
+            params.scrollBars == backend::ScrollBars::Vertical || params.scrollBars == backend::ScrollBars::Both;
+        style |= (horizontal ? WS_HSCROLL : 0) | (vertical ? WS_VSCROLL : 0);
+        break;
+    }
+    }
+    const HWND hwnd = CreateWindowExW(extended, windowClass, caption.c_str(), style, params.bounds.left,
+                                      params.bounds.top, params.bounds.width, params.bounds.height, surface_,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
+                                      GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(params.font)), FALSE);
+    auto peer = std::make_unique<Win32ControlPeer>(*this, params, hwnd);
+    if (params.kind != backend::ControlKind::Button) {
+        // No length limit: the text file's longest line goes in whole.
+        SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+        peer->SetText(params.text);
+    }
+    peers_.push_back(peer.get());
+    return peer;
+}
+
+void Win32Window::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
+{
+    tabOrder_.clear();
+    HWND previous = HWND_TOP;
+    for (backend::ControlPeer* peer : order) {
+        auto* win32Peer = dynamic_cast<Win32ControlPeer*>(peer);
+        if (!win32Peer)
+            continue;
+        tabOrder_.push_back(win32Peer);
+        // The children's order is the one the system's own navigation and screen readers use.
+        SetWindowPos(win32Peer->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = win32Peer->Handle();
+    }
+}
+
+void Win32Window::Forget(Win32ControlPeer* peer)
+{
+    peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
+    tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), peer), tabOrder_.end());
+    if (lastFocus_ == peer->Handle())
+        lastFocus_ = nullptr;
+}
+
+Win32ControlPeer* Win32Window::PeerOf(HWND hwnd) const
+{
+    for (Win32ControlPeer* peer : peers_)
+        if (peer->Handle() == hwnd)
+            return peer;
+    return nullptr;
+}
+
+bool Win32Window::TakeKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    switch (message.wParam) {
+    case VK_TAB:
+        if (Pressed(VK_CONTROL) || Pressed(VK_MENU))
+            return false;
+        MoveFocus(Pressed(VK_SHIFT));
+        return true;
+    case VK_RETURN: {
+        const Win32ControlPeer* peer = PeerOf(GetFocus());
+        return !(peer && peer->Kind() == backend::ControlKind::Memo);
+    }
+    case VK_ESCAPE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win32Window::MoveFocus(bool backwards)
+{
+    std::vector<Win32ControlPeer*> able;
+    for (Win32ControlPeer* peer : tabOrder_)
+        if (IsWindowEnabled(peer->Handle()) && IsWindowVisible(peer->Handle()))
+            able.push_back(peer);
+    if (able.empty())
+        return;
+    const HWND focus = GetFocus();
+    const auto here = std::find_if(able.begin(), able.end(), [focus](auto* peer) { return peer->Handle() == focus; });
+    Win32ControlPeer* next = nullptr;
+    if (here == able.end())
+        next = backwards ? able.back() : able.front();
+    else if (backwards)
+        next = here == able.begin() ? able.back() : *(here - 1);
+    else
+        next = here + 1 == able.end() ? able.front() : *(here + 1);
+    next->SetFocus();
+    // Tabbing into an entry box selects its text, so that typing replaces it.
+    if (next->Kind() == backend::ControlKind::Edit)
+        SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+}
+
+void Win32Window::UpdateScrollBars()
+{
+    if (updatingScrollBars_)
+        return;
+    updatingScrollBars_ = true;
+    // Showing one bar narrows the client area, which may call for the other: settle in turns.
+    for (int turn = 0; turn < 3; ++turn) {
+        RECT before{};
+        GetClientRect(frame_, &before);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = extent_.width - 1;
+        info.nPage = static_cast<UINT>(std::max<LONG>(before.right, 0));
+        SetScrollInfo(frame_, SB_HORZ, &info, TRUE);
+        info.nMax = extent_.height - 1;
+        info.nPage = static_cast<UINT>(std::max<LONG>(before.bottom, 0));
+        SetScrollInfo(frame_, SB_VERT, &info, TRUE);
+        RECT after{};
+        GetClientRect(frame_, &after);
+        if (after.right == before.right && after.bottom == before.bottom)
+            break;
+    }
+    updatingScrollBars_ = false;
+    ScrollTo(scrollX_, scrollY_);
+}
+
+void Win32Window::ScrollTo(int x, int y)
+{
+    const backend::Size client = ClientSize();
+    x = std::clamp(x, 0, std::max(extent_.width - client.width, 0));
+    y = std::clamp(y, 0, std::max(extent_.height - client.height, 0));
+    SetScrollPos(frame_, SB_HORZ, x, TRUE);
+    SetScrollPos(frame_, SB_VERT, y, TRUE);
+    if (x == scrollX_ && y == scrollY_)
+        return;
+    scrollX_ = x;
+    scrollY_ = y;
+    SetWindowPos(surface_, nullptr, -x, -y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::Scroll(int bar, WORD request)
+{
+    const bool horizontal = bar == SB_HORZ;
+    const int page = horizontal ? ClientSize().width : ClientSize().height;
+    const int now = horizontal ? scrollX_ : scrollY_;
+    int to = now;
+    switch (request) {
+    case SB_LINEUP: to = now - kScrollLine; break;
+    case SB_LINEDOWN: to = now + kScrollLine; break;
+    case SB_PAGEUP: to = now - page; break;
+    case SB_PAGEDOWN: to = now + page; break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = horizontal ? extent_.width : extent_.height; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(frame_, bar, &info);
+        to = info.nTrackPos;
+        break;
+    }
+    default: return;
+    }
+    if (horizontal)
+        ScrollTo(to, scrollY_);
+    else
+        ScrollTo(scrollX_, to);
+}
+
+LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        UpdateScrollBars();
+        break;
+    case WM_HSCROLL:
+        Scroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        Scroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        ScrollTo(scrollX_, scrollY_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * kScrollLine);
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(frame_, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, background_);
+        return 1;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the window and comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && PeerOf(focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ && IsWindow(lastFocus_)) {
+            ::SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_CLOSE: {
+        // The window belongs to its form, which destroys it; closing only hides it, and the
+        // last one hidden ends the event loop.
+        ShowWindow(frame_, SW_HIDE);
+        const auto& all = AllWindows();
+        if (std::none_of(all.begin(), all.end(), [](Win32Window* window) { return window->Showing(); }))
+            PostQuitMessage(0);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(frame_, message, wParam, lParam);
+}
+
+LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
+                peer->Pressed();
+        return 0;
+    case kTextLater:
+        if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
+            peer->TakeTextLater();
+        return 0;
+    default:
+        return DefWindowProcW(surface_, message, wParam, lParam);
+    }
+}
+
+void Win32Window::Paint()
+{
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(surface_, &paint);
+    const int width = paint.rcPaint.right - paint.rcPaint.left;
+    const int height = paint.rcPaint.bottom - paint.rcPaint.top;
+    if (width > 0 && height > 0) {
+        // Painted aside and put on the screen at once, so that nothing flickers.
+        const HDC memory = CreateCompatibleDC(dc);
+        const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        SetViewportOrgEx(memory, -paint.rcPaint.left, -paint.rcPaint.top, nullptr);
+        GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
+        events_.Paint(canvas);
+        SetViewportOrgEx(memory, 0, 0, nullptr);
+        BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, width, height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    EndPaint(surface_, &paint);
+}
+
+// ---- the windowed controls ----
+
+Win32ControlPeer::Win32ControlPeer(Win32Window& window, const backend::ControlParams& params, HWND hwnd)
+    : window_(&window), kind_(params.kind), hwnd_(hwnd), pressed_(params.pressed)
+{
+}
+
+Win32ControlPeer::~Win32ControlPeer()
+{
+    if (window_)
+        window_->Forget(this);
+    if (IsWindow(hwnd_))
+        DestroyWindow(hwnd_);
+}
+
+void Win32ControlPeer::SetBounds(const backend::Rect& box)
+{
+    MoveWindow(hwnd_, box.left, box.top, box.width, box.height, TRUE);
+}
+
+void Win32ControlPeer::SetEnabled(bool enabled)
+{
+    // A control that loses its enabling loses the focus as well: it goes to the window, and the
+    // next Tab finds the first control that can take it.
+    if (!enabled && GetFocus() == hwnd_ && window_)
+        ::SetFocus(window_->Frame());
+    EnableWindow(hwnd_, enabled);
+}
+
+void Win32ControlPeer::SetVisible(bool visible)
+{
+    if (!visible && GetFocus() == hwnd_ && window_)
+        ::SetFocus(window_->Frame());
+    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32ControlPeer::SetText(const std::string& text)
+{
+    later_ = nullptr;
+    const std::wstring wide = Widen(text);
+    SetWindowTextW(hwnd_, (kind_ == backend::ControlKind::Memo ? WithCrLf(wide) : wide).c_str());
+}
+
+std::string Win32ControlPeer::Text() const
+{
+    if (later_)
+        return later_();
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return Narrow(kind_ == backend::ControlKind::Memo ? WithoutCrLf(text) : text);
+}
+
+void Win32ControlPeer::SetTextLater(std::function<std::string()> text)
+{
+    later_ = std::move(text);
+    if (pending_ || !window_)
+        return;
+    pending_ = true;
+    PostMessageW(window_->Surface(), kTextLater, 0, reinterpret_cast<LPARAM>(hwnd_));
+}
+
+void Win32ControlPeer::TakeTextLater()
+{
+    pending_ = false;
+    if (later_)
+        SetText(later_());
+}
+
+void Win32ControlPeer::SetFocus()
+{
+    ::SetFocus(hwnd_);
+}
+
+bool Win32ControlPeer::HasFocus() const
+{
+    return GetFocus() == hwnd_;
+}
+
+void Win32ControlPeer::Pressed() const
+{
+    if (pressed_)
+        pressed_();
+}
+
+} // namespace win32backend

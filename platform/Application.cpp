@@ -24,8 +24,9 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // Without a display the toolkit would abort with advice to reinstall; one plain line, named
-    // after the program file as a command's messages are, says what is really wrong.
+    // Without a display, or with one that cannot be reached, the toolkit would abort with advice
+    // to reinstall; one plain line, named after the program file as a command's messages are,
+    // says what is really wrong.
     std::string failure;
     if (!backend::Toolkit().Start(failure)) {
         const std::string program = backend::Toolkit().ProgramPath();
@@ -33,6 +34,14 @@ void TApplication::Initialize()
         std::fputs(((name.empty() ? "" : name + ": ") + failure + "\n").c_str(), stderr);
         std::exit(1);
     }
+}
+
+void TApplication::AbandonStart(const std::exception& error)
+{
+    ShowException(error.what());
+    DestroyForms();
+    backend::Toolkit().Stop();
+    std::exit(1);
 }
 
 void TApplication::AdoptForm(TForm* form)

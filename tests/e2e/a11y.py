@@ -414,6 +414,10 @@ class MovesAndNewGame(Scenario):
         self.move(2, "")
         self.read_dialog(NO_NUMBER[2])
         self.assertAnnounced([], "an empty entry box")
+        # The error box, with its stop icon, is read the same way.
+        self.move(2, "2.5")
+        self.read_dialog("'2.5' is not a valid integer value.")
+        self.assertAnnounced([], "a number with a decimal point")
 
         board = self.play(2, 4, board)
         board = self.play(1, 3, board)

@@ -313,4 +313,76 @@ TEST(Painting, ChangesToAShownShapeAreRepainted)
     EXPECT_EQ(PixelName(screen, 180, 110), Describe(Rgb(clWhite)));
 }
 
+class TLabelForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TLabelForm"; }
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+
+protected:
+    std::string LayoutName() const override { return "Labels.form"; }
+    FormBindings Bindings() override { return {{Field("Label1", Label1), Field("Label2", Label2)}, {}}; }
+};
+
+// A label that sizes itself to its caption, and one that keeps the size it was given.
+const char* const LabelLayout = R"(object Form1: TLabelForm
+  Width = 316
+  Height = 139
+  Color = clHotLight
+  object Label1: TLabel
+    Left = 10
+    Top = 10
+    Caption = 'WWWW'
+  end
+  object Label2: TLabel
+    Left = 10
+    Top = 50
+    Width = 60
+    Height = 20
+    AutoSize = False
+    Caption = '1'
+  end
+end
+)";
+
+// The screen shows what a fresh painting of the surface shows, within the box.
+::testing::AssertionResult ScreenShowsAFreshPainting(const TForm& form, const QRect& box)
+{
+    const QImage screen = ScreenOfSurface(form).copy(box);
+    const QImage fresh = GrabSurface(form).copy(box);
+    if (screen == fresh)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen still shows what was painted before";
+}
+
+TEST(Painting, ALabelWhoseCaptionChangesIsPaintedAgain)
+{
+    DialogRecorder dialogs;
+    TLabelForm form(nullptr);
+    form.CreateFromText(Unscaled(LabelLayout), "Labels.form");
+    form.Show();
+    ProcessEvents();
+
+    const struct {
+        TLabel* label;
+        const char* caption;
+        const char* what;
+    } cases[] = {
+        {form.Label1, "i", "a shorter caption: the rest of the old one goes"},
+        {form.Label1, "WWWWWW", "a longer one"},
+        {form.Label2, "7", "a label of fixed size, whose box stays as it was"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect before = BoxOf(c.label);
+        const QImage shown = ScreenOfSurface(form).copy(before);
+        c.label->Caption = c.caption;
+        ProcessEvents();
+        const QRect both = before.united(BoxOf(c.label));
+        EXPECT_NE(ScreenOfSurface(form).copy(before), shown) << "nothing changed on the screen";
+        EXPECT_TRUE(ScreenShowsAFreshPainting(form, both));
+    }
+}
+
 } // namespace

@@ -9,11 +9,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -192,26 +197,57 @@ TEST_F(TextFileTest, AFailedOpenRaisesTheMessageForItsCause)
     }
 }
 
+// Runs `body` on a thread of its own that has given up the capabilities to read and search past
+// a file's permissions, which root has: the permissions then hold for it as for anybody.
+// Capabilities belong to each thread, so the rest of the test program keeps its own.
+void WithoutPermissionOverride(const std::function<void()>& body)
+{
+    std::thread reader([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0) << std::strerror(errno);
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0) << std::strerror(errno);
+        body();
+    });
+    reader.join();
+}
+
 TEST_F(TextFileTest, AFileWithoutReadPermissionIsAccessDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file, whatever its permissions";
     const std::string path = Write("File1.txt", "secret\n");
     fs::permissions(path, fs::perms::none);
-    TextFile file;
-    AssignFile(file, path);
-    try {
-        Reset(file);
-        ADD_FAILURE() << "opened";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(), "File access denied");
-        EXPECT_EQ(error.ErrorCode, 5);
-    }
+    WithoutPermissionOverride([&] {
+        TextFile file;
+        AssignFile(file, path);
+        try {
+            Reset(file);
+            ADD_FAILURE() << "opened";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), "File access denied");
+            EXPECT_EQ(error.ErrorCode, 5);
+        }
+    });
 }
 
 TEST_F(TextFileTest, NoDescriptorLeftIsTooManyOpenFiles)
 {
     const std::string path = Write("File1.txt", "text\n");
+    const auto reset = [](const std::string& name) {
+        TextFile file;
+        AssignFile(file, name);
+        try {
+            Reset(file);
+        } catch (const EInOutError& error) {
+            return std::pair(error.Message(), error.ErrorCode);
+        }
+        return std::pair(std::string("opened"), 0);
+    };
+    // The undefined-behaviour sanitizer checks an object's type the first time it meets it there,
+    // and needs two descriptors to do so; it remembers what it has checked. So the same failure
+    // is met once while descriptors are left, and the sanitized run can take part.
+    EXPECT_EQ(reset(PathOf("ontbreekt.txt")), std::pair(std::string("File not found"), 2));
+
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
@@ -220,18 +256,7 @@ TEST_F(TextFileTest, NoDescriptorLeftIsTooManyOpenFiles)
     std::vector<int> taken;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
         taken.push_back(fd);
-
-    TextFile file;
-    AssignFile(file, path);
-    std::string message;
-    int code = 0;
-    try {
-        Reset(file);
-    } catch (const EInOutError& error) {
-        message = error.Message();
-        code = error.ErrorCode;
-    }
-
+    const auto [message, code] = reset(path);
     for (int fd : taken)
         ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +394,7 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
         "autoaudiosink",                               // whatever this machine has, maybe nothing
         "filesink location=/no-such-folder/speaker",   // a device that cannot be opened
         "no-such-element",                             // a device the sound system does not know
+        "identity error-after=1 ! fakesink",           // one that opens, then fails on the first sound
     };
     {
         AudioPlayer tune;  // the synthesizer that stays loaded, as above
@@ -476,21 +478,34 @@ TEST_F(AudioPlayerTest, TheDeviceNoticesTheEndOfASoundOnTheEventLoop)
     EXPECT_EQ(completed, 1);
 }
 
-// No fixture: a player that was never opened must not even start the sound system.
-TEST(AudioPlayerClosed, CloseDoesNothingAndPlayFails)
+// No fixture: a player that was never opened must not even start the sound system. Only a
+// process in which nothing has started it yet can show that, so the player is tried in a fresh
+// one, which says what it found in its exit status and on its error output.
+TEST(AudioPlayerClosedDeathTest, CloseDoesNothingAndPlayFailsWithoutStartingTheSoundSystem)
 {
-    const bool startedBefore = gst_is_initialized();
-    {
-        AudioPlayer player;
-        player.Close();
-        EXPECT_FALSE(player.IsOpen());
-        EXPECT_EQ(player.LastError(), 0);
-        EXPECT_EQ(Failed(player.Play()), "No MCI device open");
-        EXPECT_FALSE(player.IsOpen());
-    }
-    if (!startedBefore) {
-        EXPECT_FALSE(gst_is_initialized());
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int faults = 0;
+            auto check = [&faults](bool holds, const char* what) {
+                if (!holds) {
+                    std::fprintf(stderr, "[%s]\n", what);
+                    ++faults;
+                }
+            };
+            check(!gst_is_initialized(), "the sound system ran before the player was made");
+            {
+                AudioPlayer player;
+                player.Close();
+                check(!player.IsOpen(), "open after Close");
+                check(player.LastError() == 0, "an error after Close");
+                check(Failed(player.Play()) == "No MCI device open", "Play did not fail as it should");
+                check(!player.IsOpen(), "open after Play");
+            }
+            check(!gst_is_initialized(), "the sound system was started");
+            std::exit(faults == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

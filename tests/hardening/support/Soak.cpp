@@ -9,7 +9,10 @@
 #include <QApplication>
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,46 @@ bool IsConversionError(const std::string& text)
     const std::string tail = "' is not a valid integer value.";
     return text.size() > tail.size() + 1 && text.front() == '\'' &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+enum class Outcome { Quiet, Refused, ColumnFull, ConversionError, Won, Drawn };
+
+// What a move typed by `mover` may show, and nothing else: one of the mover's own refusals after
+// a beep, the mover's column-full message without one, the conversion error's box, the mover's
+// own winner's message, or the draw after a beep.
+std::optional<Outcome> OutcomeOf(const std::vector<DialogRecord>& shown, int mover)
+{
+    using Records = std::vector<DialogRecord>;
+    const DialogRecord beep{DialogKind::Beep, {}, {}};
+    const auto message = [](const std::string& text) { return DialogRecord{DialogKind::Message, Caption(), text}; };
+    if (shown.empty())
+        return Outcome::Quiet;
+    if (shown.size() == 1 && shown[0].kind == DialogKind::ErrorBox && shown[0].caption == Caption() &&
+        IsConversionError(shown[0].text))
+        return Outcome::ConversionError;
+    if (shown == Records{message(mover == 1 ? "Rij vol" : "Rij voll")})
+        return Outcome::ColumnFull;
+    if (shown == Records{message(mover == 1 ? "Speler rood heeft gewonnen!!" : "speler geel heeft gewonnen!")})
+        return Outcome::Won;
+    if (shown == Records{beep, message("Niemand heeft gewonnen!!\rHet spel begint op nieuw!!")})
+        return Outcome::Drawn;
+    for (const char* refusal : {mover == 1 ? "Geef een getal in!" : "geef een getal in!",
+                                "Geef een getal in die kleiner is dan 7", "Geef een getal in van 1 tot en met 7"})
+        if (shown == Records{beep, message(refusal)})
+            return Outcome::Refused;
+    return std::nullopt;
+}
+
+std::string Describe(const std::vector<DialogRecord>& shown)
+{
+    std::string text;
+    for (const DialogRecord& record : shown) {
+        text += text.empty() ? "" : ", ";
+        text += record.kind == DialogKind::Beep      ? std::string("a beep")
+                : record.kind == DialogKind::ErrorBox ? "the error box '" + record.text + "'"
+                                                      : "the message '" + record.text + "'";
+    }
+    return text;
 }
 
 }  // namespace
@@ -125,12 +168,10 @@ std::string Soak::Step()
         window_.Press(form.Button4);
     } else if (roll < 40) {
         action = "music off";
-        before.silent = true;
         ++figures_.musicOff;
         window_.Press(form.Button5);
     } else if (roll < 80) {
         action = "press of player " + std::to_string(3 - turn) + " out of turn";
-        before.silent = true;
         ++figures_.idlePresses;
         window_.Type(3 - turn, "4");
         window_.PressPlayer(3 - turn);
@@ -200,42 +241,23 @@ std::string Soak::Check(const std::string& action, const Before& before)
         return broken("a dialog is left open");
 
     // What the action showed, and whether the turn passed accordingly: exactly when a piece was
-    // placed (the count grew by one, or the board filled and was emptied for a new game).
-    bool drawn = false;
-    bool won = false;
-    bool textKept = false;  // a full column or a conversion error leaves the entry as typed
+    // placed (the count grew by one, or the board filled and was emptied for a new game). Only a
+    // move shows anything, and only what that player's move may show.
     const auto& journal = window_.Dialogs().Journal;
-    if (before.silent && journal.size() != journalBefore)
-        return broken("it showed something");
-    for (std::size_t i = journalBefore; i < journal.size(); ++i) {
-        const DialogRecord& record = journal[i];
-        if (record.caption != Caption() && record.kind != DialogKind::Beep)
-            return broken("a box captioned '" + record.caption + "'");
-        if (record.kind == DialogKind::ErrorBox) {
-            if (!IsConversionError(record.text))
-                return broken("the error box '" + record.text + "'");
-            ++figures_.conversionErrors;
-            textKept = true;
-        } else if (record.kind == DialogKind::Message) {
-            const std::string& text = record.text;
-            if (text == "Speler rood heeft gewonnen!!" || text == "speler geel heeft gewonnen!") {
-                won = true;
-                ++figures_.wins;
-            } else if (text == "Niemand heeft gewonnen!!\rHet spel begint op nieuw!!") {
-                drawn = true;
-                ++figures_.draws;
-            } else if (text == "Rij vol" || text == "Rij voll") {
-                ++figures_.refusals;
-                textKept = true;
-            } else if (text == "Geef een getal in!" || text == "geef een getal in!" ||
-                       text == "Geef een getal in die kleiner is dan 7" ||
-                       text == "Geef een getal in van 1 tot en met 7") {
-                ++figures_.refusals;
-            } else {
-                return broken("the message '" + text + "'");
-            }
-        }
-    }
+    const std::vector<DialogRecord> shown(journal.begin() + static_cast<std::ptrdiff_t>(journalBefore), journal.end());
+    if (!before.typedMove && !shown.empty())
+        return broken("it showed " + Describe(shown));
+    const std::optional<Outcome> outcome = OutcomeOf(shown, turnBefore);
+    if (!outcome)
+        return broken("player " + std::to_string(turnBefore) + "'s move showed " + Describe(shown));
+    const bool drawn = outcome == Outcome::Drawn;
+    const bool won = outcome == Outcome::Won;
+    // A full column or a conversion error leaves the entry as typed.
+    const bool textKept = outcome == Outcome::ColumnFull || outcome == Outcome::ConversionError;
+    figures_.refusals += outcome == Outcome::Refused || outcome == Outcome::ColumnFull;
+    figures_.conversionErrors += outcome == Outcome::ConversionError;
+    figures_.wins += won;
+    figures_.draws += drawn;
     const int pieces = ones + twos;
     const bool placed = pieces == piecesBefore + 1 || (drawn && pieces == 0);
     figures_.pieces += placed;

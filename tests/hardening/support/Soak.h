@@ -48,7 +48,6 @@ private:
         std::size_t journal;
         std::string typed;      // into the entry box of the player to move
         bool typedMove = false; // the action typed and pressed for the player to move
-        bool silent = false;    // the action must show nothing
     };
     std::string Check(const std::string& action, const Before& before);
 

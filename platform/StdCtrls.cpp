@@ -3,6 +3,7 @@
 #include "Forms.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,6 +78,8 @@ void AppendUtf8(std::string& text, char16_t code)
 
 std::string DisplayText(const std::string& bytes)
 {
+    if (std::optional<std::string> read = backend::Toolkit().ReadSingleByte(bytes))
+        return *read;
     if (IsUtf8(bytes))
         return bytes;
     std::string text;

@@ -73,6 +73,7 @@ private:
     std::string ShownText() const;
 };
 
-// Bytes read from a single-byte text file, shown as UTF-8 where they are valid UTF-8 and as
+// Bytes read from a single-byte text file as the desktop reads them (on Windows: in the system's
+// ANSI code page); where it has no reading of its own, as UTF-8 where they are valid UTF-8 and as
 // Windows-1252 otherwise, so no file makes unreadable text.
 std::string DisplayText(const std::string& bytes);

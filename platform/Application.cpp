@@ -22,13 +22,21 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // Without a display the toolkit would abort with advice to reinstall; one plain line says
-    // what is really wrong.
+    // Without a display, or with one that cannot be reached, the toolkit would abort with advice
+    // to reinstall; one plain line says what is really wrong.
     std::string failure;
     if (!backend::Toolkit().Start(failure)) {
         std::fputs(("tornakel: " + failure + "\n").c_str(), stderr);
         std::exit(1);
     }
+}
+
+void TApplication::AbandonStart(const std::exception& error)
+{
+    ShowException(error.what());
+    DestroyForms();
+    backend::Toolkit().Stop();
+    std::exit(1);
 }
 
 void TApplication::AdoptForm(TForm* form)

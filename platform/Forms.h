@@ -149,14 +149,19 @@ public:
     void Initialize();
 
     // Makes the form, sets the caller's reference to it before its construction runs, and builds
-    // it; the first form made is the main window.
+    // it; the first form made is the main window. A form that cannot be built (its layout does not
+    // fit it) ends the program: see AbandonStart.
     template <typename T>
     void CreateForm(T*& reference)
     {
         auto* form = new T(this);
         reference = form;
         AdoptForm(form);
-        form->Create();
+        try {
+            form->Create();
+        } catch (const std::exception& error) {
+            AbandonStart(error);
+        }
     }
 
     // Shows the main window and handles events until it is closed; then the forms are destroyed.
@@ -176,6 +181,9 @@ public:
 
 private:
     void AdoptForm(TForm* form);
+    // The failure is shown as every unforeseen one is, in the error box; then the program ends
+    // with exit status 1, since a window it cannot build leaves it nothing to run.
+    [[noreturn]] void AbandonStart(const std::exception& error);
     TForm* mainForm_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "BackendTypes.h"
 #include "Forms.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,9 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
+
+// What a row shows for a character it does not break on.
+constexpr char16_t NoBreakBox = 0x25AF;
 
 // Well-formed UTF-8 only: no overlong forms, no encoded surrogates, nothing above U+10FFFF, and
 // no sequence cut off at the end.
@@ -74,19 +78,54 @@ void AppendUtf8(std::string& text, char16_t code)
     }
 }
 
+std::string FromWindows1252(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes)
+        AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : char16_t{byte});
+    return text;
+}
+
+// Every character a row would break on, in UTF-8: CR, LF, and E2 80 A8 / E2 80 A9.
+std::string WithoutBreaks(const std::string& text)
+{
+    std::string box;
+    AppendUtf8(box, NoBreakBox);
+    std::string row;
+    row.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            row += box;
+        } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0 || text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            row += box;
+            i += 2;
+        } else {
+            row += text[i];
+        }
+    }
+    return row;
+}
+
 } // namespace
 
 std::string DisplayText(const std::string& bytes)
 {
     if (std::optional<std::string> read = backend::Toolkit().ReadSingleByte(bytes))
         return *read;
-    if (IsUtf8(bytes))
-        return bytes;
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (unsigned char byte : bytes)
-        AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252High[byte - 0x80] : char16_t{byte});
-    return text;
+    return IsUtf8(bytes) ? bytes : FromWindows1252(bytes);
+}
+
+std::vector<std::string> DisplayRows(const std::vector<std::string>& lines)
+{
+    const bool utf8 = std::all_of(lines.begin(), lines.end(), IsUtf8);
+    std::vector<std::string> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const std::optional<std::string> read = backend::Toolkit().ReadSingleByte(line);
+        rows.push_back(WithoutBreaks(read ? *read : utf8 ? line : FromWindows1252(line)));
+    }
+    return rows;
 }
 
 // ---- TLabel ----
@@ -192,10 +231,10 @@ std::string TMemo::ShownText() const
 {
     std::string text;
     bool first = true;
-    for (const std::string& line : Lines.Lines()) {
+    for (const std::string& row : DisplayRows(Lines.Lines())) {
         if (!first)
             text += '\n';
-        text += DisplayText(line);
+        text += row;
         first = false;
     }
     return text;

@@ -10,11 +10,58 @@
 #include <QMessageBox>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <vector>
+
+bool DisplayNamed()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 namespace qtbackend {
 
 namespace {
+
+const char NoDisplay[] = "there is no display to open the window on; start it from a desktop session.";
+
+// The toolkit's messages while it starts, held back: when it cannot reach the display it writes
+// a few lines of its own and then a fatal one, after which it aborts.
+struct HeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler toolkitHandler = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // The same line the core gives for no display at all. The toolkit is half started and
+        // cannot be taken down in order; nothing of the program is open yet.
+        std::fprintf(stderr, "tornakel: %s\n", NoDisplay);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                            context.category ? context.category : "", context.line, text});
+}
+
+// The toolkit started: what it said meanwhile goes out as it would have.
+void ReleaseMessages()
+{
+    qInstallMessageHandler(toolkitHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(), held.category.c_str());
+        qt_message_output(held.type, context, held.text);
+    }
+    heldMessages.clear();
+}
 
 class QtBackend : public backend::Backend {
 public:
@@ -22,12 +69,13 @@ public:
     {
         if (QCoreApplication::instance())
             return true;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            failure = "there is no display to open the window on; start it from a desktop session.";
+        if (!DisplayNamed()) {
+            failure = NoDisplay;
             return false;
         }
+        toolkitHandler = qInstallMessageHandler(HoldMessage);
         toolkit_ = std::make_unique<QApplication>(argc_, argv_);
+        ReleaseMessages();
         return true;
     }
 

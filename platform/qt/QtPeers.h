@@ -145,3 +145,7 @@ inline FormWindow* WindowOf(const backend::Window* window)
 AudioPlayer& AudioOf(backend::MediaDevice& device);
 
 } // namespace qtbackend
+
+// Whether the environment names a display for the window: DISPLAY or WAYLAND_DISPLAY, or a
+// platform the toolkit is told to use (QT_QPA_PLATFORM, such as the tests' offscreen one).
+bool DisplayNamed();

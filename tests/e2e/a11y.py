@@ -260,6 +260,9 @@ def dialog_button(dialog):
 
 
 class Scenario(unittest.TestCase):
+    # Whether the screen reader reads the window's tree before the players begin.
+    reads_tree = True
+
     def setUp(self):
         self.desktop = ScreenReaderDesktop(PROGRAM, ASSET_DIR)
         self.desktop.__enter__()
@@ -267,7 +270,10 @@ class Scenario(unittest.TestCase):
         self.reader = ScreenReader()
         self.desktop.start()
         self.pyatspi = self.reader.pyatspi
-        self.reader.wait_for(self.reader.surface, 20, "the window's controls on the accessibility bus")
+        if self.reads_tree:
+            self.reader.wait_for(self.reader.surface, 20, "the window's controls on the accessibility bus")
+        else:
+            self.reader.wait_for(self.reader.application, 20, "the program on the accessibility bus")
         self.reader.pump(0.3)
         self.reader.take()
         self.enabled_changes = []
@@ -408,6 +414,10 @@ class MovesAndNewGame(Scenario):
         self.move(2, "")
         self.read_dialog(NO_NUMBER[2])
         self.assertAnnounced([], "an empty entry box")
+        # The error box, with its stop icon, is read the same way.
+        self.move(2, "2.5")
+        self.read_dialog("'2.5' is not a valid integer value.")
+        self.assertAnnounced([], "a number with a decimal point")
 
         board = self.play(2, 4, board)
         board = self.play(1, 3, board)
@@ -421,6 +431,17 @@ class MovesAndNewGame(Scenario):
         self.assertTurn(2)
         self.desktop.click_control("Button3")
         self.assertAnnounced([], "a new game on an empty board")
+
+
+class ListenOnly(Scenario):
+    """A reader that only listens hears the first move too, though it never read the board."""
+
+    reads_tree = False
+
+    def test_the_first_move_is_heard_without_reading_the_tree(self):
+        self.desktop.move(1, "4")
+        self.assertAnnounced([cell_name(6, 4, "R")], "the first move, the tree unread")
+        self.assertBoard(drop(empty_board(), 4, 1), "after the first move")
 
 
 class Win(Scenario):
@@ -455,7 +476,7 @@ class FollowGame(Scenario):
         self.assertBoard(empty_board(), "after the draw")
 
 
-SCENARIOS = [Tree, MovesAndNewGame, Win, FollowGame]
+SCENARIOS = [Tree, MovesAndNewGame, ListenOnly, Win, FollowGame]
 
 if __name__ == "__main__":
     names = sys.argv[1:] or [s.__name__ for s in SCENARIOS]

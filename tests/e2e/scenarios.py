@@ -14,7 +14,9 @@ A missing one is a failure: a check that quietly does not run would pass for one
 """
 
 import os
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -419,6 +421,39 @@ class Sound(Scenario):
         self.assertLoud(pressed - 0.3, pressed, "the music still played when it was stopped")
         self.assertSilent(pressed + 0.5, pressed + 1.5, "the stop button silences the music")
         self.assertNoDialog()
+
+
+class NoDisplay(unittest.TestCase):
+    """Started where no window can open, the program says so in one line and ends with status 1."""
+
+    LINE = "tornakel: there is no display to open the window on; start it from a desktop session.\n"
+
+    @staticmethod
+    def free_display_number():
+        """A display number no X server here uses, by its socket and lock file."""
+        return next(n for n in range(190, 290)
+                    if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+
+    def test_one_line_and_status_one(self):
+        free = self.free_display_number()
+        cases = [
+            ("no display at all", {}),
+            ("DISPLAY names a server that is not there", {"DISPLAY": f":{free}"}),
+            ("DISPLAY names a forwarding that is gone", {"DISPLAY": f"127.0.0.1:{free}"}),
+            # It counts as a display: the toolkit is started, and finds no display to use.
+            ("WAYLAND_DISPLAY alone, no compositor", {"WAYLAND_DISPLAY": "tornakel-e2e-none"}),
+        ]
+        with tempfile.TemporaryDirectory(prefix="tornakel-e2e-") as scratch:
+            runtime = os.path.join(scratch, "runtime")
+            os.mkdir(runtime, 0o700)
+            for what, variables in cases:
+                with self.subTest(what):
+                    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": scratch,
+                           "XDG_RUNTIME_DIR": runtime, **variables}
+                    result = subprocess.run([os.path.abspath(PROGRAM)], cwd=scratch, env=env,
+                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=30)
+                    self.assertEqual(result.stdout.decode(errors="replace"), self.LINE)
+                    self.assertEqual(result.returncode, 1)
 
 
 if __name__ == "__main__":

@@ -126,10 +126,12 @@ const Hostile kHostile[] = {
      [] { return Bytes("PK\x03\x04\x00\x00\n\x00\x7f" "ELF\n\x01"); }},
     {"TextInvalidUtf8", "File1.txt", Kind::Bytes, [] { return Bytes("caf\xe9 au lait\n\xc3\xa9t\xc3\xa9\n\xed\xa1\x80"); },
      "", [] { return Lines{"caf\xe9 au lait", "\xc3\xa9t\xc3\xa9", "\xed\xa1\x80"}; },
-     // A line that is no UTF-8 is read as Windows-1252; one that is shows as it is.
-     [] { return Bytes("caf\xc3\xa9 au lait\n\xc3\xa9t\xc3\xa9\n\xc3\xad\xc2\xa1\xe2\x82\xac"); }},
+     // A file that is no UTF-8 is read as Windows-1252, every line of it.
+     [] { return Bytes("caf\xc3\xa9 au lait\n\xc3\x83\xc2\xa9t\xc3\x83\xc2\xa9\n\xc3\xad\xc2\xa1\xe2\x82\xac"); }},
+    // One line, one row: the carriage returns show as boxes.
     {"TextCarriageReturnsOnly", "File1.txt", Kind::Bytes, [] { return Bytes("een\rtwee\rdrie\r"); }, "",
-     [] { return Lines{"een\rtwee\rdrie\r"}; }, [] { return Bytes("een\ntwee\ndrie\n"); }},
+     [] { return Lines{"een\rtwee\rdrie\r"}; },
+     [] { return Bytes("een\xe2\x96\xaftwee\xe2\x96\xaf" "drie\xe2\x96\xaf"); }},
     {"TextMarkup", "File1.txt", Kind::Bytes, [] { return Bytes("<b>x</b>\n<img src=x>\n&amp; &lt;\n"); }, "",
      [] { return Lines{"<b>x</b>", "<img src=x>", "&amp; &lt;"}; },
      [] { return Bytes("<b>x</b>\n<img src=x>\n&amp; &lt;"); }},

@@ -1,11 +1,12 @@
 // Bytes from a single-byte text file as the player sees them: UTF-8 where the whole text is valid
-// UTF-8, Windows-1252 otherwise.
+// UTF-8, Windows-1252 otherwise; and a text box's lines as its rows.
 
 #include "StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,33 @@ TEST(DisplayText, KeepsValidUtf8AndReadsAnythingElseAsWindows1252)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DisplayText(c.bytes), c.shown);
+    }
+}
+
+TEST(DisplayRows, ChooseOneReadingForAllLinesAndBreakNoLine)
+{
+    using Rows = std::vector<std::string>;
+    const std::string box = "\xE2\x96\xAF";  // U+25AF
+    const struct {
+        Rows lines;
+        Rows rows;
+        const char* what;
+    } cases[] = {
+        {{}, {}, "no lines"},
+        {{"Een", "", "caf\xC3\xA9"}, {"Een", "", "caf\xC3\xA9"}, "all valid UTF-8: kept"},
+        {{"caf\xC3\xA9", "caf\xE9"}, {"caf\xC3\x83\xC2\xA9", "caf\xC3\xA9"},
+         "one line that is no UTF-8 makes every line Windows-1252"},
+        {{"\x80", "\xE2\x82\xAC"}, {"\xE2\x82\xAC", "\xC3\xA2\xE2\x80\x9A\xC2\xAC"},
+         "the same euro sign can show only one way"},
+        {{"een\rtwee", "drie"}, {"een" + box + "twee", "drie"}, "a lone carriage return breaks no row"},
+        {{"\r\r", "a\nb"}, {box + box, "a" + box + "b"}, "nor does a line feed inside a line"},
+        {{"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"}, {"a" + box + "b" + box + "c"}, "nor the line and paragraph separators"},
+        {{"caf\xE9\r"}, {"caf\xC3\xA9" + box}, "a carriage return in a Windows-1252 line"},
+        {{std::string("a\0b\tc", 5)}, {std::string("a\0b\tc", 5)}, "other control characters stay as they are"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DisplayRows(c.lines), c.rows);
     }
 }
 

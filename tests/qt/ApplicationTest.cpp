@@ -1,5 +1,5 @@
 // The application's exception handler around every event handler and the creation handler, the
-// programmatic click, and the application's title.
+// programmatic click, the application's title, and the start-up's own failures.
 
 #include "Dialogs.h"
 #include "FormFixture.h"
@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,92 @@ TEST(Application, CreateFormSetsTheReferenceFirstAndRunShowsTheMainFormUntilItIs
     EXPECT_TRUE(Application->Components().empty());
     EXPECT_TRUE(dialogs.Journal.empty());
     ProbeForm = nullptr;
+}
+
+// The probe layout without the field the class declares beside its Button1.
+class TMisfitForm : public TProbeForm {
+public:
+    using TProbeForm::TProbeForm;
+    TButton* Button2 = nullptr;
+
+protected:
+    FormBindings Bindings() override
+    {
+        FormBindings bindings = TProbeForm::Bindings();
+        bindings.fields.push_back(Field("Button2", Button2));
+        return bindings;
+    }
+};
+
+TEST(ApplicationDeathTest, AFormWhoseLayoutDoesNotFitShowsTheErrorBoxAndEndsWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The error box is recorded and written out, where the test can read it.
+    EXPECT_EXIT(
+        {
+            DialogRecorder dialogs;
+            dialogs.OnRecord = [](const DialogRecord& record) {
+                std::fprintf(stderr, "[%s box: %s]\n", record.kind == DialogKind::ErrorBox ? "error" : "other",
+                             record.text.c_str());
+            };
+            TMisfitForm* form = nullptr;
+            Application->CreateForm(form);
+            std::fputs("[the program went on]\n", stderr);
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[error box: Probe\\.form:[0-9]+: the field 'Button2' of TProbeForm is not in the layout\\.\\]");
+}
+
+using Variables = std::vector<std::pair<const char*, const char*>>;
+
+// Sets the variables of one row for as long as it lives, and puts back what was there.
+class Environment {
+public:
+    explicit Environment(const Variables& values)
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+        for (const auto& [name, value] : values)
+            ::setenv(name, value, 1);
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(Application, AnyOneOfTheDisplayVariablesNamesADisplay)
+{
+    const struct {
+        Variables variables;
+        bool named;
+        const char* what;
+    } cases[] = {
+        {{}, false, "none"},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false, "set but empty"},
+        {{{"DISPLAY", ":0"}}, true, "DISPLAY alone"},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true, "WAYLAND_DISPLAY alone"},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true, "both"},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, true, "a platform the toolkit is told to use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Environment environment(c.variables);
+        EXPECT_EQ(DisplayNamed(), c.named);
+    }
 }
 
 } // namespace

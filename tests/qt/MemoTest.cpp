@@ -61,8 +61,10 @@ TEST(Memo, ShowsEachLineAsOneWrappedParagraphWithoutScrollBars)
     ProcessEvents();
 
     auto* memo = static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1));
+    // "caf\xE9" is no UTF-8, so the whole text box reads Windows-1252.
     const std::vector<std::string> expected = {
-        "Regel \xC3\xA9\xC3\xA9n", "caf\xC3\xA9", "", longLine + " " + longLine + " " + longLine, "  ingesprongen",
+        "Regel \xC3\x83\xC2\xA9\xC3\x83\xC2\xA9n", "caf\xC3\xA9", "", longLine + " " + longLine + " " + longLine,
+        "  ingesprongen",
     };
     EXPECT_EQ(Paragraphs(memo), expected);
     EXPECT_EQ(form.Memo1->Lines.Count(), 5);

@@ -206,6 +206,12 @@ const TextFileCase TextFileCases[] = {
     {"ThousandCharacterLine", TextFileCase::Kind::File, "kort\n" + LongLine + "\nslot\n", {"kort", LongLine, "slot"},
      "kort\n" + LongLine + "\nslot", ""},
     {"SingleByteText", TextFileCase::Kind::File, "Caf\xe9 \x80 5\n", {"Caf\xe9 \x80 5"}, "Caf\xc3\xa9 \xe2\x82\xac 5", ""},
+    // One reading for the whole file: the UTF-8 line shows as Windows-1252 too.
+    {"Utf8AndSingleByteLines", TextFileCase::Kind::File, "caf\xc3\xa9\ncaf\xe9\n", {"caf\xc3\xa9", "caf\xe9"},
+     "caf\xc3\x83\xc2\xa9\ncaf\xc3\xa9", ""},
+    // A lone carriage return is part of its line, and the line is one row.
+    {"LoneCarriageReturn", TextFileCase::Kind::File, "een\rtwee\r\ndrie", {"een\rtwee", "drie"},
+     "een\xe2\x96\xaftwee\ndrie", ""},
     {"Folder", TextFileCase::Kind::Folder, "", {}, "", "File access denied."},
 };
 

@@ -6,6 +6,7 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
+#include "GameStart.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -20,14 +21,14 @@ public:
     HiddenGame(int& argc, char** argv) : toolkit_(Offscreen(argc), argv)
     {
         Application->Initialize();
-        Application->CreateForm(Form1);
+        CreateGameWindow();
         if (!Dialogs.Journal.empty()) {
             std::cerr << "the game did not start cleanly (is File1.txt in the current folder?): "
                       << Dialogs.Journal.front().text << '\n';
             std::exit(1);
         }
     }
-    ~HiddenGame() { Application->DestroyForms(); }
+    ~HiddenGame() { DestroyGameWindow(); }
     HiddenGame(const HiddenGame&) = delete;
     HiddenGame& operator=(const HiddenGame&) = delete;
 

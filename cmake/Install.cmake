@@ -34,10 +34,7 @@ string(SUBSTRING ${tornakel_day} 1 2 tornakel_day)
 set(TORNAKEL_RELEASE_DATE "${tornakel_year}-${tornakel_month}-${tornakel_day}")
 
 install(TARGETS tornakel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The sound engine, loaded at the first use of sound from lib/tornakel beside the program's folder.
-if(TARGET tornakel-sound)
-    install(TARGETS tornakel-sound LIBRARY DESTINATION lib/tornakel)
-endif()
+# The backend's own files (the Linux backend's sound engine) are installed beside their targets.
 install(FILES assets/File1.txt assets/vrolijk.mp3 assets/champion.mid
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tornakel)
 install(FILES desktop/${TORNAKEL_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

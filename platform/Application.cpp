@@ -1,8 +1,10 @@
 #include "Dialogs.h"
 #include "Forms.h"
+#include "MPlayer.h"
 #include "SysUtils.h"
 #include "backend/Backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -23,10 +25,13 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     // Without a display, or with one that cannot be reached, the toolkit would abort with advice
-    // to reinstall; one plain line says what is really wrong.
+    // to reinstall; one plain line, named after the program file as a command's messages are,
+    // says what is really wrong.
     std::string failure;
     if (!backend::Toolkit().Start(failure)) {
-        std::fputs(("tornakel: " + failure + "\n").c_str(), stderr);
+        const std::string program = backend::Toolkit().ProgramPath();
+        const std::string name = program.substr(program.find_last_of("/\\") + 1);
+        std::fputs(((name.empty() ? "" : name + ": ") + failure + "\n").c_str(), stderr);
         std::exit(1);
     }
 }
@@ -49,11 +54,18 @@ void TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->Show();
-        // The sound system takes a tenth of a second to start: do it beside the shown window,
-        // so neither start-up nor the first press of a music button waits for it.
-        std::thread warmUp([] { backend::Toolkit().WarmUpMedia(); });
+        // A media system can take a tenth of a second to start: a window with media players has
+        // it readied beside the shown window, so that neither start-up nor the first sound waits.
+        const auto& owned = mainForm_->Components();
+        const bool media = std::any_of(owned.begin(), owned.end(), [](TComponent* component) {
+            return dynamic_cast<TMediaPlayer*>(component) != nullptr;
+        });
+        std::thread warmUp;
+        if (media)
+            warmUp = std::thread([] { backend::Toolkit().WarmUpMedia(); });
         backend::Toolkit().Run();
-        warmUp.join();
+        if (warmUp.joinable())
+            warmUp.join();
     }
     DestroyForms();
     backend::Toolkit().Stop();

@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "BackendTypes.h"
 #include "Forms.h"
+#include "Published.h"
 
 #include <algorithm>
 
@@ -67,6 +68,86 @@ void TControl::RealizeWindowed(TForm& form, backend::ControlParams params)
     if (!AccessibleName.Get().empty())
         name();
     AccessibleName.OnChange(name);
+}
+
+void TControl::PublishPlacement(Published& published)
+{
+    published.Add<TControl>("Left", [](TControl& c, const LayoutValue& v) { c.Left = v.Int(); })
+        .Add<TControl>("Top", [](TControl& c, const LayoutValue& v) { c.Top = v.Int(); })
+        .Add<TControl>("Width", [](TControl& c, const LayoutValue& v) { c.Width = v.Int(); })
+        .Add<TControl>("Height", [](TControl& c, const LayoutValue& v) { c.Height = v.Int(); })
+        .Add<TControl>("Visible", [](TControl& c, const LayoutValue& v) { c.Visible = v.Bool(); })
+        .Add<TControl>("Enabled", [](TControl& c, const LayoutValue& v) { c.Enabled = v.Bool(); });
+}
+
+void TControl::PublishTabOrder(Published& published)
+{
+    published.Add<TControl>("TabOrder", [](TControl& c, const LayoutValue& v) { c.TabOrder = v.Int(); });
+}
+
+void TControl::PublishCaption(Published& published)
+{
+    published.Add<TControl>("Caption", [](TControl& c, const LayoutValue& v) { c.Caption = v.String(); });
+}
+
+void TControl::PublishColor(Published& published, bool own)
+{
+    published.Add<TControl>("Color", [](TControl& c, const LayoutValue& v) { c.Color = v.Color(); });
+    if (!own)
+        published.Add<TControl>("ParentColor", [](TControl& c, const LayoutValue& v) { c.ParentColor = v.Bool(); });
+}
+
+namespace {
+
+// A control given a font of its own stops taking its form's.
+TFont& OwnFont(TControl& control)
+{
+    if (control.ParentFont) {
+        control.Font.Assign(control.Parent() ? control.Parent()->Font : control.Font);
+        control.ParentFont = false;
+    }
+    return control.Font;
+}
+
+template <typename Set>
+void PublishFontProperty(Published& published, const std::string& name, bool own)
+{
+    if (own)
+        published.Add<TControl>(name, [](TControl& c, const LayoutValue& v) { Set{}(c.Font, v); });
+    else
+        published.Add<TControl>(name, [](TControl& c, const LayoutValue& v) { Set{}(OwnFont(c), v); });
+}
+
+struct SetFontName {
+    void operator()(TFont& font, const LayoutValue& v) const { font.Name = v.String(); }
+};
+struct SetFontHeight {
+    void operator()(TFont& font, const LayoutValue& v) const { font.Height = v.Int(-1000, 1000); }
+};
+struct SetFontColor {
+    void operator()(TFont& font, const LayoutValue& v) const { font.Color = v.Color(); }
+};
+struct SetFontCharset {
+    void operator()(TFont& font, const LayoutValue& v) const
+    {
+        font.Charset = v.Enum<int>({{"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"ANSI_CHARSET", ANSI_CHARSET}});
+    }
+};
+struct SetFontStyle {
+    void operator()(TFont& font, const LayoutValue& v) const { font.Style = v.Styles(); }
+};
+
+} // namespace
+
+void TControl::PublishFont(Published& published, bool own)
+{
+    PublishFontProperty<SetFontName>(published, "Font.Name", own);
+    PublishFontProperty<SetFontHeight>(published, "Font.Height", own);
+    PublishFontProperty<SetFontColor>(published, "Font.Color", own);
+    PublishFontProperty<SetFontCharset>(published, "Font.Charset", own);
+    PublishFontProperty<SetFontStyle>(published, "Font.Style", own);
+    if (!own)
+        published.Add<TControl>("ParentFont", [](TControl& c, const LayoutValue& v) { c.ParentFont = v.Bool(); });
 }
 
 TColor TControl::EffectiveColor() const

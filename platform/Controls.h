@@ -19,6 +19,7 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TForm;
+class Published;
 
 namespace backend {
 class Canvas;
@@ -70,6 +71,9 @@ public:
     // Runs OnClick just as a press does; only buttons have one.
     TNotifyEvent OnClick;
 
+    // The properties a layout description may set on this class of control.
+    virtual const Published& LayoutProperties() const = 0;
+
     // The toolkit's side of the control: created once the whole layout is read.
     virtual void Realize(TForm& form) = 0;
     // The windowed control's peer; none for graphic controls and before Realize.
@@ -80,6 +84,17 @@ public:
     const TFont& EffectiveFont() const;
 
 protected:
+    // What every control publishes (its place, its size, Visible and Enabled), and the groups of
+    // the properties above that some classes publish as well.
+    static void PublishPlacement(Published& published);
+    static void PublishTabOrder(Published& published);
+    static void PublishCaption(Published& published);
+    // With ParentColor unless `own`: the colour is the control's own, never its form's.
+    static void PublishColor(Published& published, bool own = false);
+    // With ParentFont unless `own`; a font property set on a control that takes its form's font
+    // gives it a font of its own, a copy of the form's, first.
+    static void PublishFont(Published& published, bool own = false);
+
     void SetPeer(std::unique_ptr<backend::ControlPeer> peer);
     // Makes the windowed control's peer on its form's window from the control's current values,
     // and keeps the peer following later changes of place, size, enabled state and visibility.

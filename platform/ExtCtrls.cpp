@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 #include "BackendTypes.h"
+#include "Published.h"
 
 TShape::TShape(TComponent* owner) : TGraphicControl(owner)
 {
@@ -10,6 +11,33 @@ TShape::TShape(TComponent* owner) : TGraphicControl(owner)
     Pen.Color.OnChange(repaint);
     Pen.Width.OnChange(repaint);
     Pen.Style.OnChange(repaint);
+}
+
+const Published& TShape::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        p.Add<TShape>("Shape",
+                      [](TShape& s, const LayoutValue& v) {
+                          s.Shape = v.Enum<TShapeType>(
+                              {{"stRectangle", TShapeType::stRectangle}, {"stCircle", TShapeType::stCircle}});
+                      })
+            .Add<TShape>("Brush.Color", [](TShape& s, const LayoutValue& v) { s.Brush.Color = v.Color(); })
+            .Add<TShape>("Brush.Style",
+                         [](TShape& s, const LayoutValue& v) {
+                             s.Brush.Style = v.Enum<TBrushStyle>(
+                                 {{"bsSolid", TBrushStyle::bsSolid}, {"bsClear", TBrushStyle::bsClear}});
+                         })
+            .Add<TShape>("Pen.Color", [](TShape& s, const LayoutValue& v) { s.Pen.Color = v.Color(); })
+            .Add<TShape>("Pen.Width", [](TShape& s, const LayoutValue& v) { s.Pen.Width = v.Int(0, 1000); })
+            .Add<TShape>("Pen.Style", [](TShape& s, const LayoutValue& v) {
+                s.Pen.Style =
+                    v.Enum<TPenStyle>({{"psSolid", TPenStyle::psSolid}, {"psClear", TPenStyle::psClear}});
+            });
+        return p;
+    }();
+    return published;
 }
 
 void TShape::Paint(backend::Canvas& canvas) const

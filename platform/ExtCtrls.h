@@ -13,5 +13,6 @@ public:
     Property<TShapeType> Shape{TShapeType::stRectangle};
     TBrush Brush;
     TPen Pen;
+    const Published& LayoutProperties() const override;
     void Paint(backend::Canvas& canvas) const override;
 };

@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "Accessibility.h"
 #include "BackendTypes.h"
+#include "Published.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -96,6 +97,35 @@ TForm::~TForm()
         delete Components().back();
     controls_.clear();
     window_.reset();
+}
+
+const Published& TForm::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishCaption(p);
+        PublishColor(p, true);
+        PublishFont(p, true);
+        p.Add<TForm>("AlphaBlend", [](TForm& f, const LayoutValue& v) { f.AlphaBlend = v.Bool(); })
+            .Add<TForm>("AlphaBlendValue", [](TForm& f, const LayoutValue& v) { f.AlphaBlendValue = v.Int(0, 255); })
+            .Add<TForm>("TransparentColor", [](TForm& f, const LayoutValue& v) { f.TransparentColor = v.Bool(); })
+            .Add<TForm>("TransparentColorValue",
+                        [](TForm& f, const LayoutValue& v) { f.TransparentColorValue = v.Color(); })
+            .Add<TForm>("KeyPreview", [](TForm& f, const LayoutValue& v) { f.KeyPreview = v.Bool(); })
+            .Add<TForm>("HelpType",
+                        [](TForm& f, const LayoutValue& v) {
+                            f.HelpType = v.Enum<THelpType>(
+                                {{"htContext", THelpType::htContext}, {"htKeyword", THelpType::htKeyword}});
+                        })
+            .Add<TForm>("OldCreateOrder", [](TForm& f, const LayoutValue& v) { f.OldCreateOrder = v.Bool(); })
+            .Add<TForm>("AutoScroll", [](TForm& f, const LayoutValue& v) { f.AutoScroll = v.Bool(); })
+            .Add<TForm>("PixelsPerInch", [](TForm& f, const LayoutValue& v) { f.PixelsPerInch = v.Int(1, 10000); })
+            .Add<TForm>("TextHeight", [](TForm& f, const LayoutValue& v) { f.TextHeight = v.Int(1, 10000); })
+            .Add<TForm>("OnCreate", [](TForm& f, const LayoutValue& v) { f.OnCreate = v.Handler(); });
+        return p;
+    }();
+    return published;
 }
 
 void TForm::Create()

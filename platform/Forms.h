@@ -112,6 +112,7 @@ public:
     TControl* FocusedControl() const;
 
     void Realize(TForm& form) override;
+    const Published& LayoutProperties() const override;
     // The form's window on the screen; none until the layout is read.
     backend::Window* Window() const { return window_.get(); }
 

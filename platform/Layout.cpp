@@ -13,6 +13,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MPlayer.h"
+#include "Published.h"
 #include "StdCtrls.h"
 
 #include <cctype>
@@ -248,8 +249,9 @@ private:
     std::size_t next_ = 0;
 };
 
-// Applies one assignment to one component, or says why it cannot.
-class Applier {
+// Applies one assignment to one control, through what its class publishes, or says why it
+// cannot.
+class Applier : public LayoutValue {
 public:
     Applier(const Reader& reader, const std::map<std::string, TNotifyEvent>& handlers, const std::string& formClass)
         : reader_(reader), handlers_(handlers), formClass_(formClass)
@@ -260,42 +262,10 @@ public:
     {
         assignment_ = &a;
         control_ = &control;
-        const std::string& p = a.property;
-        auto* form = dynamic_cast<TForm*>(&control);
-        auto* label = dynamic_cast<TLabel*>(&control);
-        auto* shape = dynamic_cast<TShape*>(&control);
-        auto* edit = dynamic_cast<TEdit*>(&control);
-        auto* button = dynamic_cast<TButton*>(&control);
-        auto* memo = dynamic_cast<TMemo*>(&control);
-        const bool hasFont = !shape && !dynamic_cast<TMediaPlayer*>(&control);
-        const bool hasColor = hasFont && !button;
-        const bool hasTabOrder = !form && !label && !shape;
-
-        if (p == "Left") control.Left = Int();
-        else if (p == "Top") control.Top = Int();
-        else if (p == "Width") control.Width = Int();
-        else if (p == "Height") control.Height = Int();
-        else if (p == "Visible") control.Visible = Bool();
-        else if (p == "Enabled") control.Enabled = Bool();
-        else if (p == "TabOrder" && hasTabOrder) control.TabOrder = Int();
-        else if (p == "Caption" && (form || label || button)) control.Caption = String();
-        else if (p == "Color" && hasColor) control.Color = Color();
-        else if (p == "ParentColor" && hasColor && !form) control.ParentColor = Bool();
-        else if (p == "ParentFont" && hasFont && !form) control.ParentFont = Bool();
-        else if (p.rfind("Font.", 0) == 0 && hasFont) ApplyFont(control, p.substr(5));
-        else if (form && ApplyForm(*form, p)) {}
-        else if (label && p == "AutoSize") label->AutoSize = Bool();
-        else if (label && p == "Transparent") label->Transparent = Bool();
-        else if (shape && ApplyShape(*shape, p)) {}
-        else if (edit && p == "Text") edit->Text = String();
-        else if (button && p == "OnClick") control.OnClick = Handler();
-        else if (button && p == "Default") button->Default = Bool();
-        else if (button && p == "Cancel") button->Cancel = Bool();
-        else if (memo && p == "WordWrap") memo->WordWrap = Bool();
-        else if (memo && p == "WantReturns") memo->WantReturns = Bool();
-        else if (memo && p == "ReadOnly") memo->ReadOnly = Bool();
-        else if (memo && p == "ScrollBars") memo->ScrollBars = Enum<TScrollStyle>({{"ssNone", TScrollStyle::ssNone}, {"ssHorizontal", TScrollStyle::ssHorizontal}, {"ssVertical", TScrollStyle::ssVertical}, {"ssBoth", TScrollStyle::ssBoth}});
-        else Fail("unknown property '" + p + "'");
+        const Published::Setter* set = control.LayoutProperties().Find(a.property);
+        if (!set)
+            Fail("unknown property '" + a.property + "'");
+        (*set)(control, *this);
     }
 
     [[noreturn]] void Fail(const std::string& message) const
@@ -304,55 +274,9 @@ public:
                      control_->Name + " (" + control_->ClassName() + "): " + message);
     }
 
-private:
-    bool ApplyForm(TForm& form, const std::string& p)
-    {
-        if (p == "AlphaBlend") form.AlphaBlend = Bool();
-        else if (p == "AlphaBlendValue") form.AlphaBlendValue = Int(0, 255);
-        else if (p == "TransparentColor") form.TransparentColor = Bool();
-        else if (p == "TransparentColorValue") form.TransparentColorValue = Color();
-        else if (p == "KeyPreview") form.KeyPreview = Bool();
-        else if (p == "HelpType") form.HelpType = Enum<THelpType>({{"htContext", THelpType::htContext}, {"htKeyword", THelpType::htKeyword}});
-        else if (p == "OldCreateOrder") form.OldCreateOrder = Bool();
-        else if (p == "AutoScroll") form.AutoScroll = Bool();
-        else if (p == "PixelsPerInch") form.PixelsPerInch = Int(1, 10000);
-        else if (p == "TextHeight") form.TextHeight = Int(1, 10000);
-        else if (p == "OnCreate") form.OnCreate = Handler();
-        else return false;
-        return true;
-    }
+    using LayoutValue::Int;
 
-    bool ApplyShape(TShape& shape, const std::string& p)
-    {
-        if (p == "Shape") shape.Shape = Enum<TShapeType>({{"stRectangle", TShapeType::stRectangle}, {"stCircle", TShapeType::stCircle}});
-        else if (p == "Brush.Color") shape.Brush.Color = Color();
-        else if (p == "Brush.Style") shape.Brush.Style = Enum<TBrushStyle>({{"bsSolid", TBrushStyle::bsSolid}, {"bsClear", TBrushStyle::bsClear}});
-        else if (p == "Pen.Color") shape.Pen.Color = Color();
-        else if (p == "Pen.Width") shape.Pen.Width = Int(0, 1000);
-        else if (p == "Pen.Style") shape.Pen.Style = Enum<TPenStyle>({{"psSolid", TPenStyle::psSolid}, {"psClear", TPenStyle::psClear}});
-        else return false;
-        return true;
-    }
-
-    void ApplyFont(TControl& control, const std::string& p)
-    {
-        // A control given a font of its own stops taking its form's.
-        if (!dynamic_cast<TForm*>(&control) && control.ParentFont) {
-            control.Font.Assign(control.Parent() ? control.Parent()->Font : control.Font);
-            control.ParentFont = false;
-        }
-        if (p == "Name") control.Font.Name = String();
-        else if (p == "Height") control.Font.Height = Int(-1000, 1000);
-        else if (p == "Color") control.Font.Color = Color();
-        else if (p == "Charset") control.Font.Charset = Enum<int>({{"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"ANSI_CHARSET", ANSI_CHARSET}});
-        else if (p == "Style") control.Font.Style = Styles();
-        else Fail("unknown property 'Font." + p + "'");
-    }
-
-    const Value& Raw() const { return assignment_->value; }
-    std::string Quoted() const { return "'" + assignment_->property + "' = " + assignment_->text; }
-
-    int Int(long long low = -100000, long long high = 100000) const
+    int Int(long long low, long long high) const override
     {
         const auto* number = std::get_if<long long>(&Raw());
         if (!number || *number < low || *number > high)
@@ -361,7 +285,7 @@ private:
         return static_cast<int>(*number);
     }
 
-    bool Bool() const
+    bool Bool() const override
     {
         const auto* ident = std::get_if<Identifier>(&Raw());
         if (ident && ident->name == "True")
@@ -371,7 +295,7 @@ private:
         Fail("malformed value in " + Quoted() + ": True or False is needed");
     }
 
-    std::string String() const
+    std::string String() const override
     {
         const auto* text = std::get_if<std::string>(&Raw());
         if (!text)
@@ -379,7 +303,7 @@ private:
         return *text;
     }
 
-    TColor Color() const
+    TColor Color() const override
     {
         TColor color = 0;
         if (const auto* ident = std::get_if<Identifier>(&Raw()); ident && IdentToColor(ident->name, color))
@@ -389,17 +313,7 @@ private:
         Fail("malformed value in " + Quoted() + ": a colour is needed");
     }
 
-    template <typename E>
-    E Enum(std::initializer_list<std::pair<const char*, E>> names) const
-    {
-        if (const auto* ident = std::get_if<Identifier>(&Raw()))
-            for (const auto& [name, value] : names)
-                if (ident->name == name)
-                    return value;
-        Fail("malformed value in " + Quoted() + ": unknown name");
-    }
-
-    TFontStyles Styles() const
+    TFontStyles Styles() const override
     {
         const auto* names = std::get_if<IdentSet>(&Raw());
         if (!names)
@@ -415,7 +329,7 @@ private:
         return styles;
     }
 
-    TNotifyEvent Handler() const
+    TNotifyEvent Handler() const override
     {
         const auto* ident = std::get_if<Identifier>(&Raw());
         if (!ident)
@@ -425,6 +339,20 @@ private:
             Fail(formClass_ + " has no handler '" + ident->name + "'");
         return found->second;
     }
+
+protected:
+    std::size_t Choice(const std::vector<std::string>& names) const override
+    {
+        if (const auto* ident = std::get_if<Identifier>(&Raw()))
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (ident->name == names[i])
+                    return i;
+        Fail("malformed value in " + Quoted() + ": unknown name");
+    }
+
+private:
+    const Value& Raw() const { return assignment_->value; }
+    std::string Quoted() const { return "'" + assignment_->property + "' = " + assignment_->text; }
 
     const Reader& reader_;
     const std::map<std::string, TNotifyEvent>& handlers_;

@@ -1,4 +1,5 @@
 #include "MPlayer.h"
+#include "Published.h"
 #include "SysUtils.h"
 #include "backend/Backend.h"
 
@@ -39,6 +40,17 @@ void TMediaPlayer::Close()
 bool TMediaPlayer::IsOpen() const
 {
     return device_ && device_->IsOpen();
+}
+
+const Published& TMediaPlayer::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishTabOrder(p);
+        return p;
+    }();
+    return published;
 }
 
 void TMediaPlayer::Realize(TForm& form)

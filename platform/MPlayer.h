@@ -32,6 +32,7 @@ public:
     void Close();
 
     bool IsOpen() const;
+    const Published& LayoutProperties() const override;
     // The toolkit's device behind the player, made at its first use.
     backend::MediaDevice& Device();
     void Realize(TForm& form) override;

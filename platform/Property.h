@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 template <typename T>
 class Property {
@@ -29,12 +30,14 @@ public:
             write_(value);
         else
             value_ = value;
-        if (changed_)
-            changed_();
+        for (const auto& changed : changed_)
+            changed();
     }
 
-    // Called after every assignment; the value is already stored.
-    void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Adds a listener, called after every assignment once the value is stored, after those added
+    // before it. Painting, the peer's place and state, and tools that watch a control each add
+    // their own.
+    void OnChange(std::function<void()> changed) { changed_.push_back(std::move(changed)); }
 
     // Keeps the value elsewhere from now on; the stored value is handed over first.
     void Delegate(std::function<T()> read, std::function<void(const T&)> write)
@@ -50,5 +53,5 @@ private:
     T value_;
     std::function<T()> read_;
     std::function<void(const T&)> write_;
-    std::function<void()> changed_;
+    std::vector<std::function<void()>> changed_;
 };

@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 #include "BackendTypes.h"
 #include "Forms.h"
+#include "Published.h"
 
 #include <algorithm>
 #include <memory>
@@ -135,6 +136,21 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
     ParentColor = true;
 }
 
+const Published& TLabel::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishCaption(p);
+        PublishColor(p);
+        PublishFont(p);
+        p.Add<TLabel>("AutoSize", [](TLabel& l, const LayoutValue& v) { l.AutoSize = v.Bool(); })
+            .Add<TLabel>("Transparent", [](TLabel& l, const LayoutValue& v) { l.Transparent = v.Bool(); });
+        return p;
+    }();
+    return published;
+}
+
 void TLabel::Realize(TForm& form)
 {
     TGraphicControl::Realize(form);
@@ -173,6 +189,20 @@ TEdit::TEdit(TComponent* owner) : TControl(owner)
     Color = clWindow;
 }
 
+const Published& TEdit::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishTabOrder(p);
+        PublishColor(p);
+        PublishFont(p);
+        p.Add<TEdit>("Text", [](TEdit& e, const LayoutValue& v) { e.Text = v.String(); });
+        return p;
+    }();
+    return published;
+}
+
 void TEdit::Realize(TForm& form)
 {
     backend::ControlParams params;
@@ -193,6 +223,22 @@ void TButton::Click()
         OnClick(this);
 }
 
+const Published& TButton::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishTabOrder(p);
+        PublishCaption(p);
+        PublishFont(p);
+        p.Add<TButton>("OnClick", [](TButton& b, const LayoutValue& v) { b.OnClick = v.Handler(); })
+            .Add<TButton>("Default", [](TButton& b, const LayoutValue& v) { b.Default = v.Bool(); })
+            .Add<TButton>("Cancel", [](TButton& b, const LayoutValue& v) { b.Cancel = v.Bool(); });
+        return p;
+    }();
+    return published;
+}
+
 void TButton::Realize(TForm& form)
 {
     backend::ControlParams params;
@@ -211,20 +257,46 @@ void TButton::Realize(TForm& form)
 void TStrings::Add(const std::string& line)
 {
     lines_.push_back(line);
-    if (changed_)
-        changed_();
+    Changed();
 }
 
 void TStrings::Clear()
 {
     lines_.clear();
-    if (changed_)
-        changed_();
+    Changed();
+}
+
+void TStrings::Changed() const
+{
+    for (const auto& changed : changed_)
+        changed();
 }
 
 TMemo::TMemo(TComponent* owner) : TControl(owner)
 {
     Color = clWindow;
+}
+
+const Published& TMemo::LayoutProperties() const
+{
+    static const Published published = [] {
+        Published p;
+        PublishPlacement(p);
+        PublishTabOrder(p);
+        PublishColor(p);
+        PublishFont(p);
+        p.Add<TMemo>("WordWrap", [](TMemo& m, const LayoutValue& v) { m.WordWrap = v.Bool(); })
+            .Add<TMemo>("WantReturns", [](TMemo& m, const LayoutValue& v) { m.WantReturns = v.Bool(); })
+            .Add<TMemo>("ReadOnly", [](TMemo& m, const LayoutValue& v) { m.ReadOnly = v.Bool(); })
+            .Add<TMemo>("ScrollBars", [](TMemo& m, const LayoutValue& v) {
+                m.ScrollBars = v.Enum<TScrollStyle>({{"ssNone", TScrollStyle::ssNone},
+                                                     {"ssHorizontal", TScrollStyle::ssHorizontal},
+                                                     {"ssVertical", TScrollStyle::ssVertical},
+                                                     {"ssBoth", TScrollStyle::ssBoth}});
+            });
+        return p;
+    }();
+    return published;
 }
 
 std::string TMemo::ShownText() const

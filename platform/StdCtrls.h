@@ -13,6 +13,7 @@ public:
     const char* ClassName() const override { return "TLabel"; }
     Property<bool> AutoSize{true};
     Property<bool> Transparent{false};
+    const Published& LayoutProperties() const override;
     void Realize(TForm& form) override;
     void Paint(backend::Canvas& canvas) const override;
     // Fits Width and Height to the caption in the label's font.
@@ -26,6 +27,7 @@ public:
     const char* ClassName() const override { return "TEdit"; }
     Property<std::string> Text;
     void Clear() { Text = ""; }
+    const Published& LayoutProperties() const override;
     void Realize(TForm& form) override;
 };
 
@@ -37,6 +39,7 @@ public:
     Property<bool> Cancel{false};
     // Runs OnClick, as a press does, inside the caller's handler.
     void Click();
+    const Published& LayoutProperties() const override;
     void Realize(TForm& form) override;
 };
 
@@ -48,11 +51,13 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     const std::string& operator[](int index) const { return lines_.at(static_cast<std::size_t>(index)); }
     const std::vector<std::string>& Lines() const { return lines_; }
-    void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Adds a listener, called after every change, after those added before it.
+    void OnChange(std::function<void()> changed) { changed_.push_back(std::move(changed)); }
 
 private:
+    void Changed() const;
     std::vector<std::string> lines_;
-    std::function<void()> changed_;
+    std::vector<std::function<void()>> changed_;
 };
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -66,6 +71,7 @@ public:
     Property<bool> WantReturns{true};
     Property<bool> ReadOnly{false};
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
+    const Published& LayoutProperties() const override;
     void Realize(TForm& form) override;
 
 private:

@@ -222,6 +222,7 @@ void TForm1::Move(const Player& player)
     player.edit->Text = "";
 }
 
+// Deliberately a free routine that reaches the window through Form1, as the game has it.
 void CheckWinner(std::uint8_t player)
 {
     if (FindFour(player)) {
@@ -242,6 +243,7 @@ void TForm1::Button3Click(TObject*)
         for (int column = 1; column <= BoardColumns; ++column) {
             Board[CellIndex(row, column)] = Empty;
             CellShape(row, column)->Brush.Color = clWhite;
+            // Once per cell on purpose, as the game has it; closing a closed player does nothing.
             StopFanfare();
         }
     }
@@ -259,6 +261,7 @@ void TForm1::Button5Click(TObject*)
     StopMusic();
 }
 
+// The sound operations are free routines reaching the window through Form1 on purpose.
 void StartMusic()
 {
     Form1->MediaPlayer1->FileName = "vrolijk.mp3";

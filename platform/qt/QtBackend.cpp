@@ -38,13 +38,14 @@ struct HeldMessage {
 };
 std::vector<HeldMessage> heldMessages;
 QtMessageHandler toolkitHandler = nullptr;
+std::string startingProgram;  // the program file's name, for the line said instead of an abort
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
         // The same line the core gives for no display at all. The toolkit is half started and
         // cannot be taken down in order; nothing of the program is open yet.
-        std::fprintf(stderr, "tornakel: %s\n", NoDisplay);
+        std::fprintf(stderr, "%s: %s\n", startingProgram.c_str(), NoDisplay);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -73,6 +74,12 @@ public:
             failure = NoDisplay;
             return false;
         }
+        // The toolkit names the program's windows after its first argument, as a desktop groups
+        // them: the program file's name.
+        const std::string program = ProgramPath();
+        name_ = program.substr(program.find_last_of('/') + 1);
+        argv_[0] = name_.data();
+        startingProgram = name_;
         toolkitHandler = qInstallMessageHandler(HoldMessage);
         toolkit_ = std::make_unique<QApplication>(argc_, argv_);
         ReleaseMessages();
@@ -88,7 +95,7 @@ public:
         char path[PATH_MAX];
         const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
         if (length <= 0)
-            return name_;
+            return {};
         return std::string(path, static_cast<std::size_t>(length));
     }
 
@@ -125,8 +132,8 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[9] = "tornakel";
-    char* argv_[2] = {name_, nullptr};
+    std::string name_;
+    char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit_;
 };
 

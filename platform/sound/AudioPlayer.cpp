@@ -16,9 +16,9 @@ struct LoadedEngine {
     std::string failure;  // the loader's own words when there is no engine
 };
 
-// The engine is looked for where an installed program keeps it (lib/tornakel beside its bin),
-// then next to the program, as the build tree has it, and last where the build put it, for the
-// test programs. Loaded once, never let go.
+// The engine is looked for where the installed program keeps it (TORNAKEL_SOUND_MODULE_FROM_PROGRAM,
+// the build's relative path from the program's install folder to the module's), then beside the
+// program, where the build tree has it. Loaded once, never let go.
 const LoadedEngine& Engine()
 {
     static const LoadedEngine loaded = [] {
@@ -28,10 +28,9 @@ const LoadedEngine& Engine()
         if (length > 0) {
             const std::string program(path, static_cast<std::size_t>(length));
             const std::string folder = program.substr(0, program.rfind('/') + 1);
-            candidates.push_back(folder + "../lib/tornakel/" + TORNAKEL_SOUND_MODULE_NAME);
+            candidates.push_back(folder + TORNAKEL_SOUND_MODULE_FROM_PROGRAM "/" TORNAKEL_SOUND_MODULE_NAME);
             candidates.push_back(folder + TORNAKEL_SOUND_MODULE_NAME);
         }
-        candidates.emplace_back(TORNAKEL_SOUND_MODULE);
         LoadedEngine result;
         for (const std::string& candidate : candidates) {
             void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,7 @@
 #include "ReadySynth.h"
 
+#include "GstHandles.h"
+
 #include <gst/gst.h>
 
 #include <mutex>
@@ -95,17 +97,17 @@ void ReadySynthHandleMessage(GstBin* bin, GstMessage* message)
 {
     const bool isError = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
     if (isError || GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) {
-        GError* error = nullptr;
-        gchar* debug = nullptr;
+        GError* parsed = nullptr;
+        gchar* details = nullptr;
         if (isError)
-            gst_message_parse_error(message, &error, &debug);
+            gst_message_parse_error(message, &parsed, &details);
         else
-            gst_message_parse_warning(message, &error, &debug);
-        GstMessage* own = isError ? gst_message_new_error(GST_OBJECT(bin), error, debug)
-                                  : gst_message_new_warning(GST_OBJECT(bin), error, debug);
-        g_error_free(error);
-        g_free(debug);
-        gst_message_unref(message);
+            gst_message_parse_warning(message, &parsed, &details);
+        const gsthandle::Error error{parsed};
+        const gsthandle::Text debug{details};
+        GstMessage* own = isError ? gst_message_new_error(GST_OBJECT(bin), error.get(), debug.get())
+                                  : gst_message_new_warning(GST_OBJECT(bin), error.get(), debug.get());
+        gst_message_unref(message);  // handed to us by the bin, which takes `own` in its place
         message = own;
     }
     GST_BIN_CLASS(ready_synth_parent_class)->handle_message(bin, message);
@@ -119,10 +121,9 @@ void ready_synth_class_init(ReadySynthClass* klass)
     GST_BIN_CLASS(klass)->handle_message = ReadySynthHandleMessage;
     GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
     elementClass->change_state = ReadySynthChangeState;
-    if (GstElementFactory* factory = gst_element_factory_find(kSynthesizer)) {
-        for (const GList* item = gst_element_factory_get_static_pad_templates(factory); item; item = item->next)
+    if (const gsthandle::Ref<GstElementFactory> factory{gst_element_factory_find(kSynthesizer)}) {
+        for (const GList* item = gst_element_factory_get_static_pad_templates(factory.get()); item; item = item->next)
             gst_element_class_add_static_pad_template(elementClass, static_cast<GstStaticPadTemplate*>(item->data));
-        gst_object_unref(factory);
     }
     gst_element_class_set_static_metadata(elementClass, "Kept MIDI synthesizer", "Codec/Decoder/Audio",
                                           "A MIDI synthesizer that stays loaded between sounds", "Tornakel");
@@ -136,12 +137,10 @@ void ready_synth_init(ReadySynth* self)
     gst_bin_add(GST_BIN(self), self->synth);
     gst_object_unref(self->synth);  // the bin holds it now
     for (const char* name : {"sink", "src"}) {
-        GstPad* pad = gst_element_get_static_pad(self->synth, name);
+        const gsthandle::Ref<GstPad> pad{gst_element_get_static_pad(self->synth, name)};
         GstPadTemplate* padTemplate = gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(self), name);
         if (pad && padTemplate)
-            gst_element_add_pad(GST_ELEMENT(self), gst_ghost_pad_new_from_template(name, pad, padTemplate));
-        if (pad)
-            gst_object_unref(pad);
+            gst_element_add_pad(GST_ELEMENT(self), gst_ghost_pad_new_from_template(name, pad.get(), padTemplate));
     }
 }
 
@@ -149,13 +148,12 @@ void ready_synth_init(ReadySynth* self)
 
 void InstallReadySynth(const std::string& soundFont)
 {
-    GstElementFactory* synthesizer = gst_element_factory_find(kSynthesizer);
+    const gsthandle::Ref<GstElementFactory> synthesizer{gst_element_factory_find(kSynthesizer)};
     if (!synthesizer)
         return;
     font = soundFont;
     // Above the synthesizer's own rank, so the decoder tries this first.
-    const guint rank = gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(synthesizer)) + 1;
-    gst_object_unref(synthesizer);
+    const guint rank = gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(synthesizer.get())) + 1;
     gst_element_register(nullptr, "readysynth", rank, ready_synth_get_type());
 }
 

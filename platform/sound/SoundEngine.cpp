@@ -4,6 +4,7 @@
 
 #include "SoundEngine.h"
 
+#include "GstHandles.h"
 #include "ReadySynth.h"
 
 #include <gst/app/gstappsink.h>
@@ -17,6 +18,10 @@
 #include <optional>
 
 namespace {
+
+using gsthandle::BusOf;
+using gsthandle::Ref;
+using gsthandle::Sunk;
 
 // A local file is ready in milliseconds; a device or plug-in that never answers must not freeze
 // the window, so the wait for a file to be ready is bounded.
@@ -77,13 +82,12 @@ Failure FailureFrom(GstMessage* message, GstElement* sink)
     Failure failure{kUnknownErrorText};
     if (!message)
         return failure;
-    GError* error = nullptr;
-    gst_message_parse_error(message, &error, nullptr);
-    if (error) {
+    GError* parsed = nullptr;
+    gst_message_parse_error(message, &parsed, nullptr);
+    if (const gsthandle::Error error{parsed}) {
         if (error->message && *error->message)
             failure.text = error->message;
         failure.code = error->code;
-        g_error_free(error);
     }
     failure.fromSink = sink && gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(sink));
     return failure;
@@ -91,33 +95,29 @@ Failure FailureFrom(GstMessage* message, GstElement* sink)
 
 void DropMessages(GstElement* pipeline)
 {
-    GstBus* bus = gst_element_get_bus(pipeline);
-    while (GstMessage* message = gst_bus_pop(bus))
-        gst_message_unref(message);
-    gst_object_unref(bus);
+    const Ref<GstBus> bus = BusOf(pipeline);
+    while (gsthandle::Message{gst_bus_pop(bus.get())}) {
+    }
 }
 
-// Stops the pipeline and lets it go. Messages still queued on its bus hold references to the
-// pipeline and would keep it alive; a pipeline drops them itself on reaching NULL by default, and
-// this makes sure of it.
-bool StopPipeline(GstElement* pipeline)
+// Stops the pipeline and lets it go; a pipeline that refuses to stop is kept. Messages still
+// queued on its bus hold references to the pipeline and would keep it alive; a pipeline drops
+// them itself on reaching NULL by default, and this makes sure of it.
+bool StopPipeline(Ref<GstElement>& pipeline)
 {
-    if (gst_element_set_state(pipeline, GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(pipeline.get(), GST_STATE_NULL) == GST_STATE_CHANGE_FAILURE)
         return false;
-    GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_flushing(bus, TRUE);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline);
+    gst_bus_set_flushing(BusOf(pipeline.get()).get(), TRUE);
+    pipeline.reset();
     return true;
 }
 
-void ForceStop(GstElement* pipeline)
+// Lets the pipeline go even when it refuses to stop.
+void ForceStop(Ref<GstElement>& pipeline)
 {
     if (!StopPipeline(pipeline)) {
-        GstBus* bus = gst_element_get_bus(pipeline);
-        gst_bus_set_flushing(bus, TRUE);
-        gst_object_unref(bus);
-        gst_object_unref(pipeline);
+        gst_bus_set_flushing(BusOf(pipeline.get()).get(), TRUE);
+        pipeline.reset();
     }
 }
 
@@ -139,17 +139,15 @@ constexpr float kSilence = 1e-3f;
 GstFlowReturn OnCapturedSample(GstAppSink* sink, gpointer data)
 {
     auto* session = static_cast<CaptureSession*>(data);
-    GstSample* sample = gst_app_sink_pull_sample(sink);
+    const gsthandle::Sample sample{gst_app_sink_pull_sample(sink)};
     if (!sample)
         return GST_FLOW_OK;
     GstAudioInfo info;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample.get());
     GstMapInfo map;
-    if (!buffer || !gst_audio_info_from_caps(&info, gst_sample_get_caps(sample)) || info.channels < 1
-        || !gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        gst_sample_unref(sample);
+    if (!buffer || !gst_audio_info_from_caps(&info, gst_sample_get_caps(sample.get())) || info.channels < 1
+        || !gst_buffer_map(buffer, &map, GST_MAP_READ))
         return GST_FLOW_OK;
-    }
     const std::size_t channels = static_cast<std::size_t>(info.channels);
     const std::size_t frames = map.size / (sizeof(float) * channels);
     std::int64_t loud = 0;
@@ -169,14 +167,13 @@ GstFlowReturn OnCapturedSample(GstAppSink* sink, gpointer data)
     if (!session->started) {
         session->started = true;
         guint64 position = 0;
-        const GstSegment* segment = gst_sample_get_segment(sample);
+        const GstSegment* segment = gst_sample_get_segment(sample.get());
         if (segment && GST_BUFFER_PTS_IS_VALID(buffer))
             position = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
         if (position == GST_CLOCK_TIME_NONE)
             position = 0;
         start = std::chrono::milliseconds(position / GST_MSECOND);
     }
-    gst_sample_unref(sample);
 
     auto& state = *session->state;
     {
@@ -200,18 +197,17 @@ void OnCapturedEnd(GstAppSink*, gpointer data)
     state.changed.notify_all();
 }
 
-GstElement* MakeCaptureSink(const std::shared_ptr<AudioCapture::State>& state)
+Ref<GstElement> MakeCaptureSink(const std::shared_ptr<AudioCapture::State>& state)
 {
-    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    Ref<GstElement> sink = Sunk(gst_element_factory_make("appsink", nullptr));
     if (!sink)
         return nullptr;
-    GstCaps* caps = gst_caps_from_string("audio/x-raw,format=" GST_AUDIO_NE(F32) ",layout=interleaved");
-    g_object_set(sink, "caps", caps, "sync", TRUE, nullptr);
-    gst_caps_unref(caps);
+    const gsthandle::Caps caps{gst_caps_from_string("audio/x-raw,format=" GST_AUDIO_NE(F32) ",layout=interleaved")};
+    g_object_set(sink.get(), "caps", caps.get(), "sync", TRUE, nullptr);
     GstAppSinkCallbacks callbacks{};
     callbacks.eos = OnCapturedEnd;
     callbacks.new_sample = OnCapturedSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new CaptureSession{state},
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink.get()), &callbacks, new CaptureSession{state},
                                [](gpointer data) { delete static_cast<CaptureSession*>(data); });
     return sink;
 }
@@ -231,33 +227,31 @@ void WarmUp()
     for (const char* name : {"playbin", "uridecodebin", "decodebin", "filesrc", "typefind", "mpegaudioparse",
                              "mpg123audiodec", "wavparse", "midiparse", "fluiddec", "audioconvert",
                              "audioresample", "volume", "autoaudiosink", "fakesink"}) {
-        if (GstElementFactory* factory = gst_element_factory_find(name)) {
-            if (GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)))
-                gst_object_unref(loaded);
-            gst_object_unref(factory);
-        }
+        if (const Ref<GstElementFactory> factory{gst_element_factory_find(name)})
+            const Ref<GstPluginFeature> loaded{gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory.get()))};
     }
-    if (GstPlugin* typefinders = gst_plugin_load_by_name("typefindfunctions"))
-        gst_object_unref(typefinders);
+    const Ref<GstPlugin> typefinders{gst_plugin_load_by_name("typefindfunctions")};
     // The first search for the sound device loads and starts the libraries of every kind of device
     // it tries, tens of milliseconds where there are several to try; one search here pays for that.
-    if (GstElement* device = gst_element_factory_make(kDefaultDevice, nullptr)) {
-        gst_object_ref_sink(device);
-        gst_element_set_state(device, GST_STATE_READY);
-        gst_element_set_state(device, GST_STATE_NULL);
-        gst_object_unref(device);
+    if (const Ref<GstElement> device = Sunk(gst_element_factory_make(kDefaultDevice, nullptr))) {
+        gst_element_set_state(device.get(), GST_STATE_READY);
+        gst_element_set_state(device.get(), GST_STATE_NULL);
     }
     // A MIDI synthesizer loads its soundfont in a tenth of a second; the first fanfare finds one
     // loaded and kept.
     PrepareReadySynth();
 }
 
-GstBusSyncReply OnPlayerMessage(GstBus*, GstMessage* message, gpointer data)
-{
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS)
-        (*static_cast<std::function<void()>*>(data))();
-    return GST_BUS_DROP;
-}
+// A sound device element of our own that has been opened (brought to the ready state): letting
+// it go closes it first.
+struct SinkRelease {
+    void operator()(GstElement* sink) const
+    {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+    }
+};
+using OpenSink = std::unique_ptr<GstElement, SinkRelease>;
 
 class GstSoundDevice final : public SoundDevice {
 public:
@@ -270,7 +264,7 @@ public:
     int LastError() const override { return lastError; }
 
 private:
-    GstElement* pipeline = nullptr;  // the open device; null when closed
+    Ref<GstElement> pipeline;  // the open device; none when closed
     int lastError = 0;
     std::string refusedCloseText;
     std::string device = kDefaultDevice;
@@ -278,109 +272,100 @@ private:
     enum class Sink { Chosen, Silent };
 
     struct Attempt {
-        GstElement* pipeline = nullptr;
+        Ref<GstElement> pipeline;
         Failure failure;
     };
 
-    // The element the sound goes to, ours to release, already opened (in the ready state) so that
-    // a device that cannot be had is known before any file is touched; null when it cannot be had.
-    GstElement* MakeSink(Sink kind, const std::shared_ptr<AudioCapture::State>& captured) const
+    // The element the sound goes to, already opened so that a device that cannot be had is known
+    // before any file is touched; none when it cannot be had.
+    OpenSink MakeSink(Sink kind, const std::shared_ptr<AudioCapture::State>& captured) const
     {
-        GstElement* sink = nullptr;
+        Ref<GstElement> sink;
         if (kind == Sink::Chosen && captured) {
             sink = MakeCaptureSink(captured);
         } else if (kind == Sink::Chosen) {
             // An element the system does not know must count as no device, not as an empty one.
-            GError* error = nullptr;
-            sink = gst_parse_bin_from_description_full(device.c_str(), TRUE, nullptr, GST_PARSE_FLAG_FATAL_ERRORS,
-                                                       &error);
-            if (error) {
-                g_error_free(error);
-                if (sink)
-                    gst_object_unref(gst_object_ref_sink(sink));
-                sink = nullptr;
-            }
-        } else if ((sink = gst_element_factory_make("fakesink", nullptr))) {
+            GError* raw = nullptr;
+            sink = Sunk(gst_parse_bin_from_description_full(device.c_str(), TRUE, nullptr,
+                                                            GST_PARSE_FLAG_FATAL_ERRORS, &raw));
+            if (const gsthandle::Error error{raw})
+                sink.reset();
+        } else if ((sink = Sunk(gst_element_factory_make("fakesink", nullptr)))) {
             // Plays at the speed of the clock like a device would, so a sound still takes its time.
-            g_object_set(sink, "sync", TRUE, nullptr);
+            g_object_set(sink.get(), "sync", TRUE, nullptr);
         }
         if (!sink)
             return nullptr;
-        gst_object_ref_sink(sink);
-        if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
-            ReleaseSink(sink);
+        OpenSink opened{sink.release()};
+        if (gst_element_set_state(opened.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE)
             return nullptr;
-        }
-        return sink;
+        return opened;
     }
 
-    static void ReleaseSink(GstElement* sink)
+    Attempt TryOpen(const char* uri, OpenSink sink) const
     {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
-    }
-
-    Attempt TryOpen(const char* uri, GstElement* sink) const
-    {
-        GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-        if (!playbin) {
-            ReleaseSink(sink);
+        Ref<GstElement> playbin = Sunk(gst_element_factory_make("playbin", nullptr));
+        if (!playbin)
             return {nullptr, Failure{kUnknownErrorText}};
-        }
+        g_object_set(playbin.get(), "uri", uri, "flags", kPlayAudioOnly, nullptr);
+        g_object_set(playbin.get(), "audio-sink", sink.get(), nullptr);
         // Without a picture sink of its own the player would try the desktop's video outputs
-        // for any file with pictures in it, even with video switched off.
-        GstElement* noPictures = gst_element_factory_make("fakesink", nullptr);
-        g_object_set(playbin, "uri", uri, "flags", kPlayAudioOnly, nullptr);
-        g_object_set(playbin, "audio-sink", sink, nullptr);
-        if (noPictures)
-            g_object_set(playbin, "video-sink", noPictures, nullptr);
-        g_signal_connect(playbin, "element-setup", G_CALLBACK(OnElementSetup), nullptr);
+        // for any file with pictures in it, even with video switched off. The player takes it.
+        if (GstElement* noPictures = gst_element_factory_make("fakesink", nullptr))
+            g_object_set(playbin.get(), "video-sink", noPictures, nullptr);
+        g_signal_connect(playbin.get(), "element-setup", G_CALLBACK(OnElementSetup), nullptr);
 
-        GstBus* bus = gst_element_get_bus(playbin);
-        GstMessage* message = nullptr;
+        gsthandle::Message message;
         bool ready = false;
-        switch (gst_element_set_state(playbin, GST_STATE_PAUSED)) {
-        case GST_STATE_CHANGE_FAILURE:
-            message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-            break;
-        case GST_STATE_CHANGE_ASYNC:
-            message = gst_bus_timed_pop_filtered(bus, kReadyLimit,
-                                                 static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
-            ready = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
-            break;
-        default:
-            ready = true;
-            break;
+        {
+            const Ref<GstBus> bus = BusOf(playbin.get());
+            switch (gst_element_set_state(playbin.get(), GST_STATE_PAUSED)) {
+            case GST_STATE_CHANGE_FAILURE:
+                message.reset(gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR));
+                break;
+            case GST_STATE_CHANGE_ASYNC:
+                message.reset(gst_bus_timed_pop_filtered(
+                    bus.get(), kReadyLimit, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE)));
+                ready = message && GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ASYNC_DONE;
+                break;
+            default:
+                ready = true;
+                break;
+            }
         }
-        gst_object_unref(bus);
 
         Failure failure;
         if (!ready) {
-            failure = FailureFrom(message, sink);
+            failure = FailureFrom(message.get(), sink.get());
         } else {
             gint streams = 0;
-            g_object_get(playbin, "n-audio", &streams, nullptr);
+            g_object_get(playbin.get(), "n-audio", &streams, nullptr);
             if (streams < 1) {
                 // It is a file the system understands, a picture or a film without sound, but
                 // there is nothing in it to hear.
-                gchar* text = gst_error_get_message(GST_STREAM_ERROR, GST_STREAM_ERROR_WRONG_TYPE);
-                failure = Failure{text, GST_STREAM_ERROR_WRONG_TYPE};
-                g_free(text);
+                const gsthandle::Text text{gst_error_get_message(GST_STREAM_ERROR, GST_STREAM_ERROR_WRONG_TYPE)};
+                failure = Failure{text.get(), GST_STREAM_ERROR_WRONG_TYPE};
                 ready = false;
             }
         }
-        if (message)
-            gst_message_unref(message);
+        message.reset();
         if (!ready) {
             ForceStop(playbin);
-            ReleaseSink(sink);
             return {nullptr, failure};
         }
-        gst_object_unref(sink);
-        DropMessages(playbin);
-        return {playbin, {}};
+        // The player holds the device element now, in its own state: only our reference goes.
+        gst_object_unref(sink.release());
+        DropMessages(playbin.get());
+        return {std::move(playbin), {}};
     }
 };
+
+GstBusSyncReply OnPlayerMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS)
+        (*static_cast<std::function<void()>*>(data))();
+    return GST_BUS_DROP;
+}
 
 GstSoundDevice::~GstSoundDevice()
 {
@@ -399,32 +384,29 @@ backend::Failure GstSoundDevice::Open(const std::string& fileName,
     device = chosenDevice;
 
     StartSoundSystem();
-    GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(fileName.c_str(), &error);
+    GError* raw = nullptr;
+    const gsthandle::Text uri{gst_filename_to_uri(fileName.c_str(), &raw)};
+    const gsthandle::Error error{raw};
     if (!uri) {
-        Failure failure{error && error->message && *error->message ? error->message : kUnknownErrorText};
-        if (error)
-            g_error_free(error);
         lastError = kRefusedCode;
-        return failure.text;
+        return error && error->message && *error->message ? error->message : kUnknownErrorText;
     }
 
     // Where no sound device can be had the game goes on, and the sound plays to nobody.
-    GstElement* sink = MakeSink(Sink::Chosen, captured);
+    OpenSink sink = MakeSink(Sink::Chosen, captured);
     if (!sink && !captured)
         sink = MakeSink(Sink::Silent, nullptr);
-    Attempt attempt = sink ? TryOpen(uri, sink) : Attempt{nullptr, Failure{kUnknownErrorText}};
+    Attempt attempt = sink ? TryOpen(uri.get(), std::move(sink)) : Attempt{nullptr, Failure{kUnknownErrorText}};
     if (!attempt.pipeline && attempt.failure.fromSink && !captured) {
-        if (GstElement* silent = MakeSink(Sink::Silent, nullptr))
-            attempt = TryOpen(uri, silent);
+        if (OpenSink silent = MakeSink(Sink::Silent, nullptr))
+            attempt = TryOpen(uri.get(), std::move(silent));
     }
-    g_free(uri);
 
     if (!attempt.pipeline) {
         lastError = attempt.failure.code;
         return attempt.failure.text;
     }
-    pipeline = attempt.pipeline;
+    pipeline = std::move(attempt.pipeline);
     lastError = 0;
     return std::nullopt;
 }
@@ -433,13 +415,11 @@ backend::Failure GstSoundDevice::Play(std::function<void()> completed)
 {
     if (!pipeline)
         return kNotOpenText;
-    GstBus* bus = gst_element_get_bus(pipeline);
-    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-        lastError = FailureFrom(message, nullptr).code;
-        if (message)
-            gst_message_unref(message);
-        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    const Ref<GstBus> bus = BusOf(pipeline.get());
+    if (gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        const gsthandle::Message message{gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR)};
+        lastError = FailureFrom(message.get(), nullptr).code;
+        gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
     } else {
         lastError = 0;
     }
@@ -447,14 +427,13 @@ backend::Failure GstSoundDevice::Play(std::function<void()> completed)
     // the next Close. Only the end is looked for, when somebody waits for it, and every message is
     // dropped as it comes.
     if (completed) {
-        gst_bus_set_flushing(bus, FALSE);
-        gst_bus_set_sync_handler(bus, OnPlayerMessage, new std::function<void()>(std::move(completed)),
+        gst_bus_set_flushing(bus.get(), FALSE);
+        gst_bus_set_sync_handler(bus.get(), OnPlayerMessage, new std::function<void()>(std::move(completed)),
                                  [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     } else {
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_bus_set_flushing(bus, TRUE);
+        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+        gst_bus_set_flushing(bus.get(), TRUE);
     }
-    gst_object_unref(bus);
     return std::nullopt;
 }
 
@@ -464,12 +443,10 @@ void GstSoundDevice::Close()
         return;
     if (!StopPipeline(pipeline)) {
         lastError = kRefusedCode;
-        gchar* text = gst_error_get_message(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE);
-        refusedCloseText = text ? text : kUnknownErrorText;
-        g_free(text);
+        const gsthandle::Text text{gst_error_get_message(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)};
+        refusedCloseText = text ? text.get() : kUnknownErrorText;
         return;
     }
-    pipeline = nullptr;
     lastError = 0;
 }
 

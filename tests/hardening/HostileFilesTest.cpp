@@ -92,7 +92,7 @@ std::string LongLine()
 
 std::string AssetBytes(const char* name)
 {
-    std::ifstream in(AssetFolder() / name, std::ios::binary);
+    std::ifstream in(AssetsFolder() / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -117,6 +117,14 @@ TEST(Layout, EveryMismatchNamesTheFileTheLineAndTheName)
          "  end\n"
          "end\n",
          "Layout.form:7: Shape1 (TShape): unknown property 'Font.Name'"},
+        {"a misspelt font property on a control that has a font",
+         "object Form1: TLayoutForm\n"
+         "  object Button1: TButton\n  end\n"
+         "  object Label1: TLabel\n"
+         "    Font.Heigth = -11\n"
+         "  end\n"
+         "end\n",
+         "Layout.form:5: Label1 (TLabel): unknown property 'Font.Heigth'"},
         {"an unknown property of the form",
          "object Form1: TLayoutForm\n"
          "  BorderIcons = []\n"

@@ -1,4 +1,5 @@
 #include "SysUtils.h"
+#include "Scratch.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,12 @@ using Lines = std::vector<std::string>;
 // Each test gets its own scratch folder, as the tests run in parallel processes.
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tornakel-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        folder_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     std::string Write(const std::string& name, const std::string& content) const
     {
-        const fs::path path = folder_ / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        EXPECT_TRUE(out.good()) << path;
-        return path.string();
+        return folder_.Write(name, content).string();
     }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
 
     // The start-up's reading loop: open, test for the end, read a line, ..., close.
     static Lines ReadAll(const std::string& path)
@@ -64,7 +48,7 @@ protected:
         return lines;
     }
 
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 int OpenDescriptors()

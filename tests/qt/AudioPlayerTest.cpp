@@ -1,5 +1,6 @@
 #include "AudioPlayer.h"
 #include "QtPeers.h"
+#include "Scratch.h"
 
 #include <QCoreApplication>
 
@@ -109,12 +110,6 @@ std::string TinyMidi(int microsecondsPerBeat = 500000)
     return header + "MTrk" + trackLength + track;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 std::string Tone(int hundredths) // audiotestsrc makes a 440 Hz sine at 44100 frames a second
 {
     return "audiotestsrc num-buffers=" + std::to_string(hundredths) + " samplesperbuffer=441 ! audioconvert ! ";
@@ -145,41 +140,28 @@ int DescriptorsOn(const fs::path& file)
 }
 
 // The sound files every test uses, made afresh in a folder of their own, which is the current
-// directory while a test runs, as the game's folder is for the game.
+// directory while the tests run, as the game's folder is for the game.
 class AudioPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(kEnvironmentSet);
         WarmUpAudio();
-        char pattern[] = "/tmp/tornakel-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        scratch_ = std::make_unique<ScratchFolder>();
+        folder_ = scratch_->Path();
         const auto at = [](const char* name) { return "location=\"" + (folder_ / name).string() + "\""; };
         RunToEnd(Tone(1000) + "lamemp3enc ! filesink " + at("vrolijk.mp3"));
         RunToEnd(Tone(30) + "lamemp3enc ! filesink " + at("kort.mp3"));
         RunToEnd(Tone(100) + "wavenc ! filesink " + at("geluid.wav"));
         RunToEnd("videotestsrc num-buffers=1 ! pngenc ! filesink " + at("plaatje.mp3"));
-        WriteFile(folder_ / "champion.mid", TinyMidi());
-        WriteFile(folder_ / "tekst.mid", "Dit is geen muziek.\r\n");
-        WriteFile(folder_ / "leeg.mp3", "");
+        scratch_->Write("champion.mid", TinyMidi());
+        scratch_->Write("tekst.mid", "Dit is geen muziek.\r\n");
+        scratch_->Write("leeg.mp3", "");
         fs::create_directory(folder_ / "map.mid");
         fs::copy_file(folder_ / "vrolijk.mp3", folder_ / "vrolijk #1 100%.mp3");
     }
 
-    static void TearDownTestSuite()
-    {
-        std::error_code error;
-        fs::remove_all(folder_, error);
-    }
-
-    void SetUp() override
-    {
-        home_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-
-    void TearDown() override { fs::current_path(home_); }
+    static void TearDownTestSuite() { scratch_.reset(); }
 
     // A player whose sound goes to `capture`, opened on `file` and started.
     static std::unique_ptr<AudioPlayer> Playing(const std::string& file, const std::shared_ptr<AudioCapture>& capture)
@@ -198,8 +180,8 @@ protected:
         EXPECT_EQ(capture.Frames(), frames);
     }
 
+    static inline std::unique_ptr<ScratchFolder> scratch_;
     static inline fs::path folder_;
-    fs::path home_;
 };
 
 TEST_F(AudioPlayerTest, EachKindOfSoundFilePlaysFromItsBeginning)
@@ -344,7 +326,7 @@ TEST_F(AudioPlayerTest, TwoPlayersSoundTogetherAndClosingOneLeavesTheOtherPlayin
 TEST_F(AudioPlayerTest, MidiFilesPlayingTogetherEachSoundAndOnlyOneSynthesizerStaysLoaded)
 {
     // Long enough that the first still sounds however slowly the second gets ready.
-    WriteFile(folder_ / "slow.mid", TinyMidi(4'000'000));
+    scratch_->Write("slow.mid", TinyMidi(4'000'000));
     Playing("slow.mid", std::make_shared<AudioCapture>())->Close();
     const auto elements = LiveElements();
     ASSERT_TRUE(elements.has_value());
@@ -419,6 +401,7 @@ TEST_F(AudioPlayerTest, WithoutASoundDeviceSoundPlaysSilentlyAndBadFilesStillFai
     }
     const int descriptors = OpenDescriptors();
     const auto elements = LiveElements();
+    ASSERT_TRUE(elements.has_value()) << "GStreamer was started before the leak tracer was asked for";
     for (const std::string& device : devices) {
         SCOPED_TRACE(device);
         AudioPlayer player;

@@ -352,24 +352,13 @@ const std::vector<RandomEntry> OddEntries = {
     return ::testing::AssertionSuccess();
 }
 
-class RandomGame : public WindowTest {
-protected:
-    // Without the victory tune the game keeps its pace whatever plays the sound: a win then
-    // opens no file, and ends as a missing tune lets it.
-    void SetUp() override
-    {
-        scratch_.CopyAsset("File1.txt");
-        CreateWindow();
-    }
-};
+// The game's whole folder, the tune included: every win plays it and is announced.
+using RandomGame = WindowTest;
 
 } // namespace
 
 TEST_F(RandomGame, ThousandsOfMovesKeepBoardShapesAndTurnInStep)
 {
-    // With a sound engine the missing tune is an error box that keeps the turn and the text;
-    // with the silent stand-in every win is announced.
-    const bool tuneFails = SoundEngineOpensFiles();
     // Random columns almost always make a four long before the board is full, so now and then a
     // new game follows a sequence that fills the board without one.
     const std::vector<int> drawn = FillingSequence(Ending::Draw);
@@ -424,13 +413,6 @@ TEST_F(RandomGame, ThousandsOfMovesKeepBoardShapesAndTurnInStep)
                 ++placed;
                 if (Model::HasFour(model.board, player)) {
                     ++wins;
-                    if (tuneFails) {
-                        // The error's text is the sound system's own; the kind and caption are ours.
-                        ASSERT_EQ(recorder_.Journal.size(), 1u);
-                        expected = {ErrorBox(recorder_.Journal[0].text)};
-                        textAfter = entry.text;
-                        break;
-                    }
                     expected = {Message(player == 1 ? RedWins : YellowWins)};
                 } else if (model.Full()) {
                     ++draws;

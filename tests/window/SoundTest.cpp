@@ -1,6 +1,6 @@
 // The sound as the game drives it: the victory tune on every win and its end with every new game,
-// the music buttons, and missing files. These need a media player that really opens its files;
-// against the silent stand-in device they are skipped.
+// the music buttons, and missing files. A media player that stopped raising on a missing file
+// fails them.
 
 #include "WindowFixture.h"
 
@@ -12,13 +12,6 @@ const char* const RedWins = "Speler rood heeft gewonnen!!";
 
 class Sound : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        if (!SoundEngineOpensFiles())
-            GTEST_SKIP() << "needs the sound engine";
-        WindowTest::SetUp();
-    }
-
     void Remove(const std::string& name) { ASSERT_TRUE(fs::remove(scratch_.Path() / name)) << name; }
 };
 
@@ -28,7 +21,7 @@ protected:
     if (journal.size() != 1 || journal[0].kind != DialogKind::ErrorBox)
         return ::testing::AssertionFailure() << "not one error box";
     const std::string& text = journal[0].text;
-    if (journal[0].caption != Application->Title() || text.empty() || text.back() > '.' ||
+    if (journal[0].caption != Application->Title() || text.empty() || static_cast<unsigned char>(text.back()) > '.' ||
         text == "No MCI device open.")
         return ::testing::AssertionFailure() << "error box [" << journal[0].caption << "] '" << text << "'";
     return ::testing::AssertionSuccess();

@@ -6,62 +6,9 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
-void PrintTo(const DialogRecord& record, std::ostream* out)
-{
-    switch (record.kind) {
-    case DialogKind::Beep: *out << "beep"; return;
-    case DialogKind::Message: *out << "message"; break;
-    case DialogKind::ErrorBox: *out << "error box"; break;
-    }
-    *out << " [" << record.caption << "] \"" << record.text << "\"";
-}
-
 namespace windowtest {
-
-fs::path AssetsFolder()
-{
-    return TORNAKEL_ASSETS;
-}
-
-ScratchFolder::ScratchFolder() : previous_(fs::current_path())
-{
-    std::string pattern = (fs::temp_directory_path() / "tornakel-window-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error(std::string("no scratch folder: ") + std::strerror(errno));
-    folder_ = pattern;
-    fs::current_path(folder_);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(folder_, ignored);
-}
-
-void ScratchFolder::CopyAsset(const std::string& name) const
-{
-    const fs::path source = AssetsFolder() / name;
-    if (!fs::is_regular_file(source))
-        throw std::runtime_error("the game's file is missing: " + source.string());
-    fs::copy_file(source, folder_ / name);
-}
-
-void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream out(folder_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + name);
-}
 
 DialogRecord Beep()
 {
@@ -252,34 +199,18 @@ std::vector<int> FillingSequence(Ending ending)
     return columns;
 }
 
-bool SoundEngineOpensFiles()
-{
-    TMediaPlayer probe(nullptr);
-    probe.FileName = (fs::current_path() / "no-such-tune.mid").string();
-    try {
-        probe.Open();
-    } catch (...) {
-        return true;
-    }
-    probe.Close();
-    return false;
-}
-
 // ---- the fixture ----
 
 void WindowTest::SetUp()
 {
-    for (const char* name : {"File1.txt", "vrolijk.mp3", "champion.mid"})
-        scratch_.CopyAsset(name);
+    scratch_.CopyAssets();
     CreateWindow();
 }
 
 void WindowTest::CreateWindow()
 {
     ASSERT_EQ(Form1, nullptr) << "a window is left from before";
-    Board.fill(0);
-    CellShapes = {};
-    Application->CreateForm(Form1);
+    CreateGameWindow();
 }
 
 void WindowTest::ShowWindow()
@@ -297,10 +228,7 @@ void WindowTest::TearDown()
 
 void WindowTest::DestroyWindow()
 {
-    Application->DestroyForms();
-    Form1 = nullptr;
-    Board.fill(0);
-    CellShapes = {};
+    DestroyGameWindow();
 }
 
 } // namespace windowtest

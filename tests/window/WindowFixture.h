@@ -7,6 +7,8 @@
 #include "Board.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "GameStart.h"
+#include "Scratch.h"
 #include "Unit1.h"
 
 #include <gtest/gtest.h>
@@ -18,33 +20,9 @@
 #include <string>
 #include <vector>
 
-// Readable journals in failure messages.
-void PrintTo(const DialogRecord& record, std::ostream* out);
-
 namespace windowtest {
 
 namespace fs = std::filesystem;
-
-// The game's own files, in the source tree, so the tests run from any build folder.
-fs::path AssetsFolder();
-
-// A fresh folder made the current directory while it lives, since the game looks its files up
-// there. Each test has its own: the tests run in parallel processes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& Path() const { return folder_; }
-    void CopyAsset(const std::string& name) const;
-    void Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    fs::path previous_;
-    fs::path folder_;
-};
 
 // ---- what a player sees and hears ----
 
@@ -107,12 +85,6 @@ enum class Ending {
 // search on the rules' own board and checked with FindFour. The opener's pieces are the first,
 // third, ... of the sequence, whichever player the opener is.
 std::vector<int> FillingSequence(Ending ending);
-
-// ---- sound ----
-
-// True when the media players really open their files, so that a missing file raises. The
-// stand-in device the game has until its sound engine lands opens nothing and never fails.
-bool SoundEngineOpensFiles();
 
 // ---- the fixture ----
 

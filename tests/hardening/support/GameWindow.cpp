@@ -1,62 +1,14 @@
 #include "GameWindow.h"
 
 #include "AudioPlayer.h"
-#include "Board.h"
 #include "QtPeers.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <cerrno>
 #include <cmath>
 #include <numbers>
-#include <cstring>
-#include <fstream>
-#include <stdexcept>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
-#ifndef TORNAKEL_ASSETS
-#error "TORNAKEL_ASSETS must name the folder of the game's files"
-#endif
-
-fs::path AssetFolder()
-{
-    return TORNAKEL_ASSETS;
-}
-
-ScratchFolder::ScratchFolder() : previous_(fs::current_path())
-{
-    std::string pattern = (fs::temp_directory_path() / "tornakel-hardening-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error(std::string("no scratch folder: ") + std::strerror(errno));
-    path_ = pattern;
-    fs::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-}
-
-void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.good())
-        throw std::runtime_error("cannot write " + name);
-}
-
-void ScratchFolder::CopyAssets() const
-{
-    for (const char* name : {"File1.txt", "vrolijk.mp3", "champion.mid"})
-        fs::copy_file(AssetFolder() / name, path_ / name, fs::copy_options::overwrite_existing);
-}
 
 std::string ToneWav(double seconds)
 {
@@ -93,24 +45,12 @@ std::string Caption()
 
 GameWindow::GameWindow()
 {
-    // The board lives as long as the program, which plays in one window; a test that makes
-    // several windows starts each on the board a program starts with.
-    Board = TBoard{};
-    // As the program's start-up does: the reference is set before the window is built.
-    Form1 = new TForm1(nullptr);
-    try {
-        Form1->Create();
-    } catch (...) {
-        delete Form1;
-        Form1 = nullptr;
-        throw;
-    }
+    CreateGameWindow();
 }
 
 GameWindow::~GameWindow()
 {
-    delete Form1;
-    Form1 = nullptr;
+    DestroyGameWindow();
     Settle();
 }
 

@@ -5,43 +5,23 @@
 // recorded instead of shown, its buttons pressed through their widgets.
 
 #include "Dialogs.h"
+#include "GameStart.h"
+#include "Scratch.h"
 #include "Unit1.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 
 class AudioCapture;
-
-// A fresh folder that is the current directory while it lives, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    void Write(const std::string& name, const std::string& bytes) const;
-    // The game's own File1.txt, vrolijk.mp3 and champion.mid.
-    void CopyAssets() const;
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
-
-// Where the game's own files are, for copying into a scratch folder.
-std::filesystem::path AssetFolder();
 
 // A whole WAV file: `seconds` of a loud 440 Hz tone, 16-bit mono.
 std::string ToneWav(double seconds);
 
 class GameWindow {
 public:
-    // Makes Form1 from its layout in the current directory, as start-up does.
+    // Makes Form1 from its layout in the current directory, as start-up does, its dialogs
+    // recorded from the first.
     GameWindow();
     ~GameWindow();  // destroys the window, so its players close
     GameWindow(const GameWindow&) = delete;
@@ -73,10 +53,3 @@ private:
 
 // The caption every box has: the application's title.
 std::string Caption();
-
-// How tests print a recorded dialog.
-inline void PrintTo(const DialogRecord& record, std::ostream* out)
-{
-    static const char* const kinds[] = {"Beep", "Message", "ErrorBox"};
-    *out << kinds[static_cast<int>(record.kind)] << "(\"" << record.caption << "\", \"" << record.text << "\")";
-}

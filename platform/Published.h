@@ -1,0 +1,66 @@
+#pragma once
+
+// What a control class publishes to the layout description: the properties a layout may set on
+// it, each with the way its value is read. Every class lists its own beside itself; a property
+// that its class does not list is an error in the layout, never silently dropped.
+
+#include "Controls.h"
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One assignment's value, read as its property needs it. A value of the wrong kind stops the
+// layout with the file, the line and the name.
+class LayoutValue {
+public:
+    virtual ~LayoutValue() = default;
+    virtual int Int(long long low, long long high) const = 0;
+    int Int() const { return Int(-100000, 100000); }
+    virtual bool Bool() const = 0;
+    virtual std::string String() const = 0;
+    virtual TColor Color() const = 0;
+    virtual TFontStyles Styles() const = 0;
+    // The form class's handler that the value names.
+    virtual TNotifyEvent Handler() const = 0;
+
+    // One of the given names.
+    template <typename E>
+    E Enum(std::initializer_list<std::pair<const char*, E>> names) const
+    {
+        std::vector<std::string> written;
+        for (const auto& named : names)
+            written.emplace_back(named.first);
+        return std::data(names)[Choice(written)].second;
+    }
+
+protected:
+    // Where the value is among `names`.
+    virtual std::size_t Choice(const std::vector<std::string>& names) const = 0;
+};
+
+class Published {
+public:
+    using Setter = std::function<void(TControl&, const LayoutValue&)>;
+
+    // Publishes `name` on controls of class C (or of a class derived from it).
+    template <typename C>
+    Published& Add(const std::string& name, void (*set)(C&, const LayoutValue&))
+    {
+        setters_[name] = [set](TControl& control, const LayoutValue& value) { set(static_cast<C&>(control), value); };
+        return *this;
+    }
+
+    // The setter of a published property; none for a name the class does not publish.
+    const Setter* Find(const std::string& name) const
+    {
+        const auto found = setters_.find(name);
+        return found == setters_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<std::string, Setter> setters_;
+};

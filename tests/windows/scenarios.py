@@ -43,6 +43,13 @@ class OnWine:
         self.assertEqual(read[:len(expected.replace(" ", ""))], expected.replace(" ", ""), f"the dialog's text: {text!r}")
         self.assertNotIn("gewonnen", read[len(expected.replace(" ", "")):], "more text than expected")
 
+    def assertDesktopBox(self, box):
+        # With no window manager the screen shows a box's client area only: Wine centres the whole
+        # box, title bar included, so the client area lies half a title bar below the middle.
+        x, y, w, h = self.desktop.frame_rect(box.wid)
+        self.assertLessEqual(abs(2 * x + w - desktop.SCREEN[0]), 4, f"the box at {(x, y, w, h)} is not centred")
+        self.assertLessEqual(abs(2 * y + h - desktop.SCREEN[1]), 2 * 24, f"the box at {(x, y, w, h)} is not centred")
+
     def keep_screen_if_failed(self):
         result = getattr(getattr(self, "_outcome", None), "result", None)
         problems = (result.failures + result.errors) if result else []

@@ -15,12 +15,12 @@ set(CPACK_PACKAGE_FILE_NAME tornakel-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tornakel)
 set(CPACK_STRIP_FILES ON)
 # The zip unpacks into a folder of its own.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_ZIP_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 # A 64-bit installer into Program Files. The Start-menu entry starts the game in the install
 # folder: the installer makes it right after changing to that folder, and an entry takes the
 # folder it is made in as its working folder.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -XTarget amd64-unicode)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME Tornakel)
 set(CPACK_NSIS_PACKAGE_NAME Tornakel)

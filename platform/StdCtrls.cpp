@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -111,6 +112,8 @@ std::string WithoutBreaks(const std::string& text)
 
 std::string DisplayText(const std::string& bytes)
 {
+    if (std::optional<std::string> read = backend::Toolkit().ReadSingleByte(bytes))
+        return *read;
     return IsUtf8(bytes) ? bytes : FromWindows1252(bytes);
 }
 
@@ -119,8 +122,10 @@ std::vector<std::string> DisplayRows(const std::vector<std::string>& lines)
     const bool utf8 = std::all_of(lines.begin(), lines.end(), IsUtf8);
     std::vector<std::string> rows;
     rows.reserve(lines.size());
-    for (const std::string& line : lines)
-        rows.push_back(WithoutBreaks(utf8 ? line : FromWindows1252(line)));
+    for (const std::string& line : lines) {
+        const std::optional<std::string> read = backend::Toolkit().ReadSingleByte(line);
+        rows.push_back(WithoutBreaks(read ? *read : utf8 ? line : FromWindows1252(line)));
+    }
     return rows;
 }
 

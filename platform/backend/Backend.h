@@ -243,6 +243,11 @@ public:
     // Readies the media system so that the first Open does not wait for it. Safe from any
     // thread and any number of times.
     virtual void WarmUpMedia() = 0;
+
+    // Single-byte text of the program's own (the text file's lines, the captions) as this desktop
+    // reads it, in UTF-8; nothing where the desktop has no reading of its own, and the core's
+    // serves.
+    virtual std::optional<std::string> ReadSingleByte(const std::string& /*bytes*/) const { return std::nullopt; }
 };
 
 // The one backend the program is linked with.

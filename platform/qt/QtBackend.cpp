@@ -6,8 +6,16 @@
 #include "AudioPlayer.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QWindow>
 
 #include <climits>
 #include <cstdio>
@@ -64,6 +72,60 @@ void ReleaseMessages()
     heldMessages.clear();
 }
 
+// The title bar shows the caption in the bold face title bars use, beside the buttons a window
+// manager puts there (some put an icon and up to three buttons, and keep the caption centred
+// between them): room for the caption and for three buttons at either side of it.
+void WidenForCaption(QMessageBox& box)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int side = 4 * metrics.height();  // three buttons with their margins
+    const int needed = metrics.horizontalAdvance(box.windowTitle()) + 2 * side;
+    // The box sizes itself to its layout whenever it is shown: a strut in the layout makes it wider.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+// A box centred on the screen, frame and all. The toolkit places a box before it has taken its
+// final size and guesses at the frame; this centres it once it is sized, and again once the
+// window manager has framed it.
+class DesktopMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box to its text
+        Centre();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        if (windowHandle() && windowHandle()->frameMargins() != centredFor_)
+            QTimer::singleShot(0, this, [this] { Centre(); });
+    }
+
+private:
+    void Centre()
+    {
+        QWindow* window = windowHandle();
+        if (!window)
+            return;
+        centredFor_ = window->frameMargins();
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        const QSize outer = size().grownBy(centredFor_);
+        window->setFramePosition(QPoint(area.x() + (area.width() - outer.width()) / 2,
+                                         area.y() + (area.height() - outer.height()) / 2));
+    }
+
+    QMargins centredFor_;
+};
+
 class QtBackend : public backend::Backend {
 public:
     bool Start(std::string& failure) override
@@ -117,10 +179,14 @@ public:
         QString shown = ToQString(text);
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(kind == backend::MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        ToQString(caption), shown, QMessageBox::Ok);
+        DesktopMessageBox box(kind == backend::MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                              ToQString(caption), shown, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
+        // As the desktop's own message box: a plain OK without the style's icon, and wide enough
+        // to show its whole caption. (The toolkit already asks for no minimise or maximise button.)
+        box.button(QMessageBox::Ok)->setIcon(QIcon());
+        WidenForCaption(box);
         box.exec();
     }
 

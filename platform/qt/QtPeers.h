@@ -31,16 +31,26 @@ std::string FromQString(const QString& text);
 
 // The window's client area: the core paints its background and graphic controls here, beneath
 // the windowed controls that are its children.
+//
+// It also holds the keyboard focus when no control has it. A control disabled while it has the
+// focus leaves it here rather than with the next control, as on the desktop the game was made
+// for: keys then do nothing, and Tab goes on from that control to the next one that can take it.
 class FormSurface : public QWidget {
 public:
     FormSurface(backend::WindowEvents& events, QWidget* parent);
     backend::WindowEvents& events() const { return events_; }
+    void TakeFocusFrom(QWidget* control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    bool HoldsFocus() const;
+    bool CanTakeFocus(const QWidget* widget) const;
     backend::WindowEvents& events_;
+    QPointer<QWidget> leftBy_;
 };
 
 // The top-level window; its automatic scroll bars follow the surface's size.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,6 +141,51 @@ void FormSurface::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QtCanvas canvas(painter, rect());
     events_.Paint(canvas);
+}
+
+void FormSurface::TakeFocusFrom(QWidget* control)
+{
+    leftBy_ = control;
+    // Also while another window is active: the focus comes back here, not to a control.
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool FormSurface::HoldsFocus() const
+{
+    return window()->focusWidget() == this;
+}
+
+bool FormSurface::CanTakeFocus(const QWidget* widget) const
+{
+    return widget != this && isAncestorOf(widget) && widget->isEnabled() && widget->isVisible() &&
+           (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void FormSurface::keyPressEvent(QKeyEvent* event)
+{
+    // A control's own keys it did not want come here on their way to the window, as ever.
+    if (!HoldsFocus())
+        return QWidget::keyPressEvent(event);
+    // With no control to take them, keys do nothing (the window would scroll on some).
+    event->accept();
+}
+
+bool FormSurface::focusNextPrevChild(bool next)
+{
+    // Tab from a control goes to the window as usual; only with the focus here does it start
+    // from the control that left it.
+    if (!HoldsFocus() || !leftBy_)
+        return QWidget::focusNextPrevChild(next);
+    QWidget* candidate = leftBy_;
+    do
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    while (candidate != leftBy_ && !CanTakeFocus(candidate));
+    if (!CanTakeFocus(candidate))
+        return true;  // no control can take it: it stays here
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (auto* area = qobject_cast<QScrollArea*>(window()))
+        area->ensureWidgetVisible(candidate);
+    return true;
 }
 
 FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
@@ -334,8 +380,14 @@ void QtControlPeer::SetBounds(const backend::Rect& box)
 
 void QtControlPeer::SetEnabled(bool enabled)
 {
-    if (widget_)
-        widget_->setEnabled(enabled);
+    if (!widget_)
+        return;
+    // The toolkit would hand the focus on to the next control; the window keeps it for none.
+    if (!enabled && widget_->window()->focusWidget() == widget_) {
+        if (auto* surface = dynamic_cast<FormSurface*>(widget_->parentWidget()))
+            surface->TakeFocusFrom(widget_);
+    }
+    widget_->setEnabled(enabled);
 }
 
 void QtControlPeer::SetVisible(bool visible)

@@ -130,6 +130,12 @@ public:
 
     // The system starts a media device's driver at its open; there is nothing to ready before.
     void WarmUpMedia() override {}
+
+    // Programs of the text file's kind read it in the system's ANSI code page, and so does this one.
+    std::optional<std::string> ReadSingleByte(const std::string& bytes) const override
+    {
+        return Narrow(WidenAnsi(bytes));
+    }
 };
 
 } // namespace

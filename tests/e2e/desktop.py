@@ -123,6 +123,13 @@ def write_png(path, rows):
         f.write(chunk(b"IEND", b""))
 
 
+def title_of(program_name):
+    """The application's title for a program file's name: nothing from the first full stop on,
+    every character after the first in lower case."""
+    name = program_name.split(".", 1)[0]
+    return name[:1] + name[1:].lower()
+
+
 def is_black(p):
     return max(p) <= 40
 
@@ -261,14 +268,18 @@ class Dialog:
     def __init__(self, desktop, wid):
         self.desktop = desktop
         self.wid = wid
-        self.rect = desktop.geometry(wid)
+
+    @property
+    def rect(self):
+        """Where the box is now: it may move once the window manager has framed it."""
+        return self.desktop.geometry(self.wid)
 
     @property
     def caption(self):
         return self.desktop.xdotool("getwindowname", self.wid).strip()
 
     def is_open(self):
-        return self.wid in self.desktop.visible_windows(TITLE)
+        return self.wid in self.desktop.visible_windows(self.desktop.title)
 
     def has_error_icon(self):
         """True when the box shows the stop icon: a patch of strong red, which no plain message has."""
@@ -305,11 +316,14 @@ class Desktop:
     """A private X server with the program running in a scratch folder that holds `assets`; with
     `window_manager`, openbox manages the server's windows as a player's desktop does."""
 
-    def __init__(self, program, asset_dir, assets=ASSETS, window_manager=False):
+    def __init__(self, program, asset_dir, assets=ASSETS, window_manager=False, program_name=None):
         self.program = os.path.abspath(program)  # it runs in the scratch folder
         self.asset_dir = asset_dir
         self.assets = assets
         self.window_manager = window_manager
+        # The program file's name makes the title: a copy of it under another name gives others.
+        self.program_name = program_name
+        self.title = title_of(program_name) if program_name else TITLE
         self.scratch = None
         self.log = None
         self.xvfb = None
@@ -401,9 +415,24 @@ class Desktop:
 
     def start_program(self):
         self.log = os.path.join(self.scratch, "program.log")
+        program = self.program
+        if self.program_name:
+            program = self.copy_program()
         with open(self.log, "wb") as log:
-            self.app = subprocess.Popen([self.program], cwd=self.game_dir, env=self.env,
+            self.app = subprocess.Popen([program], cwd=self.game_dir, env=self.env,
                                         stdout=log, stderr=subprocess.STDOUT, preexec_fn=end_with_parent)
+
+    def copy_program(self):
+        """The program under its other name, beside what it loads from its own folder."""
+        folder = os.path.join(self.scratch, "bin")
+        os.mkdir(folder)
+        copy = os.path.join(folder, self.program_name)
+        shutil.copy(self.program, copy)
+        beside = os.path.dirname(self.program)
+        for name in os.listdir(beside):
+            if name.startswith("libtornakel"):
+                os.symlink(os.path.join(beside, name), os.path.join(folder, name))
+        return copy
 
     def start(self, timeout=20):
         """Starts the program and waits for its window with the empty board drawn."""
@@ -497,10 +526,10 @@ class Desktop:
     # -- dialogs ------------------------------------------------------------------------------
 
     def dialogs(self):
-        return [Dialog(self, w) for w in self.visible_windows(TITLE)]
+        return [Dialog(self, w) for w in self.visible_windows(self.title)]
 
     def wait_for_dialog(self, timeout=10):
-        wid = wait_until(lambda: self._first(TITLE), timeout, f"a dialog titled {TITLE!r}")
+        wid = wait_until(lambda: self._first(self.title), timeout, f"a dialog titled {self.title!r}")
         dialog = Dialog(self, wid)
         # A box is mapped before it has drawn itself; wait for its face to stop changing.
         wait_until(lambda: self._painted(dialog.rect), 5, "the dialog to be drawn")
@@ -546,42 +575,21 @@ class Desktop:
         top = self.frame_extents(wid)[2]
         return self.read_text((x, y, w, top), light_on_dark=True)
 
-    def title_bar_buttons(self, wid):
-        """How many buttons the manager's title bar shows right of the caption. Openbox makes each
-        part of the bar a window of its own, in the order of its layout (icon, caption, iconify,
-        maximise, close): the shown square ones right of the widest, the caption, are the buttons."""
-        frame = self._parent(wid)
-        client_y = self.geometry(wid)[1]
-        parts = [w for w in self._tree_children(frame)
-                 if w[2] < client_y and self._viewable(w[0])] if frame else []
-        # The title bar is the widest strip above the client area; its parts are its children.
-        bars = sorted(parts, key=lambda w: w[3] * w[4], reverse=True)
-        if not bars:
-            return 0
-        pieces = [w for w in self._tree_children(bars[0][0]) if self._viewable(w[0])]
-        caption = max(pieces, key=lambda w: w[3])
-        return sum(1 for w in pieces if w[3] == w[4] and w[1] > caption[1])
+    def may_maximise(self, wid):
+        """Whether the window manager lets the window be maximised."""
+        actions = self._property(wid, "_NET_WM_ALLOWED_ACTIONS") or ""
+        return "_NET_WM_ACTION_MAXIMIZE" in actions
 
-    def _parent(self, wid):
-        out = subprocess.run(["xwininfo", "-children", "-id", str(wid)], env=self.env, capture_output=True,
-                             text=True, timeout=10).stdout
-        found = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
-        parent = int(found.group(1), 16) if found else 0
-        root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
-        return None if not parent or (root and parent == int(root.group(1), 16)) else parent
-
-    def _tree_children(self, wid):
-        """The direct children of a window: (id, x, y, width, height) on the screen."""
-        out = subprocess.run(["xwininfo", "-children", "-id", str(wid)], env=self.env, capture_output=True,
-                             text=True, timeout=10).stdout
-        found = re.findall(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$",
-                           out, re.M)
-        return [(int(w, 16), int(x), int(y), int(width), int(height)) for w, width, height, x, y in found]
-
-    def _viewable(self, wid):
-        out = subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True, text=True,
-                             timeout=10).stdout
-        return "IsViewable" in out
+    def asks_for_buttons(self, wid):
+        """Which of the minimise and maximise buttons the window asks its manager for, from its
+        Motif hints: a window that gives no such hints asks for every button."""
+        out = self._property(wid, "_MOTIF_WM_HINTS")
+        if not out:
+            return {"minimise", "maximise"}
+        flags, _functions, decorations = (int(v, 0) for v in out.split("=", 1)[1].split(",")[:3])
+        if not flags & 2 or decorations & 1:  # no decorations given, or all of them
+            return {"minimise", "maximise"}
+        return {name for name, bit in (("minimise", 32), ("maximise", 64)) if decorations & bit}
 
     # -- the game window ----------------------------------------------------------------------
 

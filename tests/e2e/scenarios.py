@@ -62,8 +62,11 @@ def other(player):
 class Scenario(unittest.TestCase):
     assets = ASSETS
 
+    program_name = None  # the program's own
+
     def setUp(self):
-        self.desktop = Desktop(PROGRAM, ASSET_DIR, self.assets, window_manager=WINDOW_MANAGER)
+        self.desktop = Desktop(PROGRAM, ASSET_DIR, self.assets, window_manager=WINDOW_MANAGER,
+                               program_name=self.program_name)
         self.desktop.__enter__()
         self.addCleanup(self.desktop.close)
         self.addCleanup(self.keep_screen_if_failed)
@@ -114,10 +117,22 @@ class Scenario(unittest.TestCase):
         self.assertEqual([d.wid for d in self.desktop.dialogs()], [dialog.wid],
                          "a press behind the dialog opened another one, or closed it")
 
+    def assertDesktopBox(self, box):
+        """What a desktop shows of a box beyond its caption, icon and text."""
+        x, y, w, h = self.desktop.frame_rect(box.wid)
+        # The screen's middle pixel is (799, 599); a frame of odd size centres on a half pixel.
+        self.assertLessEqual(abs(2 * x + w - desktop.SCREEN[0]) + abs(2 * y + h - desktop.SCREEN[1]), 4,
+                             f"the box at {(x, y, w, h)} is not centred on the screen")
+        self.assertEqual(len(box.button_marks()), 2, "the button shows the two letters of OK and no icon")
+        self.assertEqual(self.desktop.asks_for_buttons(box.wid), set(), "the box asks for a minimise or maximise button")
+        if WINDOW_MANAGER:
+            self.assertIn(self.desktop.title, self.desktop.title_bar_text(box.wid), "the caption in full")
+            self.assertFalse(self.desktop.may_maximise(box.wid), "the box can be maximised")
+
     def expect_dialog(self, text=None, error=False, mover=None):
         """Waits for the next dialog and checks caption, icon, modality and text; gives it open."""
         dialog = self.desktop.wait_for_dialog()
-        self.assertEqual(dialog.caption, TITLE)
+        self.assertEqual(dialog.caption, self.desktop.title)
         self.assertEqual(dialog.has_error_icon(), error, "the stop icon (error box) or none (message)")
         if mover is not None:
             self.assertModal(dialog, mover)
@@ -161,6 +176,7 @@ class MissingText(Scenario):
                            "a dialog or the window")
         self.assertEqual(d.visible_windows("Form1"), [], "the window showed before the error box")
         box = self.expect_dialog(text="File not found.", error=True)
+        self.assertDesktopBox(box)
         box.press_ok()
         d.wait_for_main_window()
         self.assertCells(empty_board())
@@ -321,7 +337,6 @@ class Focus(Scenario):
         self.assertCells(board, timeout=0)
         self.assertFalse(self.desktop.entry_has_text(2), "a key reached player 2's entry box")
 
-    @unittest.expectedFailure  # the toolkit hands the focus on to "Spel opnieuw" today
     def test_keys_do_nothing_after_a_move_until_tab(self):
         d = self.desktop
         d.start()
@@ -351,18 +366,13 @@ class Focus(Scenario):
 
 
 class Boxes(Scenario):
-    """The error box and the plain message as the desktop frames them: a box is wide enough for
-    its caption, offers a close button only, and its one button is a plain OK."""
+    """The error box and the plain message as the desktop shows them: centred on the screen, wide
+    enough for the whole caption, a plain OK, and no way to maximise them. The program file has a
+    long name here, which makes a caption far wider than the boxes' texts."""
     assets = tuple(a for a in ASSETS if a != "File1.txt")
+    program_name = "Tornakel voor twee spelers aan een computer"
 
-    def assertDesktopBox(self, box):
-        self.assertEqual(len(box.button_marks()), 2, "the button shows the two letters of OK and no icon")
-        if WINDOW_MANAGER:
-            self.assertIn(TITLE, self.desktop.title_bar_text(box.wid).split(), "the caption in full")
-            self.assertEqual(self.desktop.title_bar_buttons(box.wid), 1, "a close button only")
-
-    @unittest.expectedFailure  # a box is narrower than its caption and its OK carries an icon today
-    def test_caption_in_full_close_button_only_and_a_plain_ok(self):
+    def test_centred_caption_in_full_and_a_plain_ok(self):
         d = self.desktop
         d.start_program()
         box = self.expect_dialog("File not found.", error=True)

@@ -4,6 +4,8 @@
 #include "FormFixture.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -83,9 +85,23 @@ struct SeenBox {
     QString labelText;
     Qt::TextFormat labelFormat = Qt::AutoText;
     std::vector<QMessageBox::StandardButton> buttons;
+    bool okHasIcon = true;
+    Qt::WindowFlags flags;
+    int width = 0;
     QPoint centre;
     QPoint screenCentre;
 };
+
+// What a desktop's message box offers besides its caption, text and icon: a plain OK, and in the
+// title bar a close button and no other.
+void ExpectTheDesktopsBox(const SeenBox& box)
+{
+    EXPECT_FALSE(box.okHasIcon) << "OK carries an icon";
+    EXPECT_TRUE(box.flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(box.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(box.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(box.flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
 
 // Runs `show`, which must open a modal message box; reads the box once it is up and presses its
 // OK button (or, failing that, closes it, so that a fault cannot hang the test).
@@ -114,6 +130,10 @@ SeenBox ReadModalBox(const std::function<void()>& show)
         }
         for (QAbstractButton* button : box->buttons())
             seen.buttons.push_back(box->standardButton(button));
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            seen.okHasIcon = !ok->icon().isNull();
+        seen.flags = box->windowFlags();
+        seen.width = box->width();
         seen.centre = box->frameGeometry().center();
         seen.screenCentre = box->screen()->availableGeometry().center();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
@@ -138,6 +158,7 @@ TEST(RealDialogs, TheMessageIsModalPlainTextWithoutIconAndOneOk)
     EXPECT_EQ(box.text.toStdString(), "<b>Speler rood</b> & co");
     EXPECT_EQ(box.labelFormat, Qt::PlainText);
     EXPECT_EQ(box.labelText.toStdString(), "<b>Speler rood</b> & co");
+    ExpectTheDesktopsBox(box);
 }
 
 TEST(RealDialogs, ACarriageReturnStartsANewLine)
@@ -176,6 +197,22 @@ TEST(RealDialogs, TheErrorBoxHasTheStopIconOneOkAndTheTitleAsCaption)
     EXPECT_EQ(box.caption.toStdString(), Application->Title());
     EXPECT_EQ(box.format, Qt::PlainText);
     EXPECT_EQ(box.text.toStdString(), "'<i>7</i>x' is not a valid integer value.");
+    ExpectTheDesktopsBox(box);
+}
+
+TEST(RealDialogs, ABoxIsWideEnoughForItsWholeCaption)
+{
+    // A caption far wider than the text, in a title bar's bold face, with a button's room at
+    // either end of it.
+    const std::string caption = "Tornakel, het spel voor twee spelers aan een en dezelfde computer";
+    QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    for (const auto kind : {backend::MessageKind::Plain, backend::MessageKind::Error}) {
+        const SeenBox box = ReadModalBox([&] { backend::Toolkit().ShowMessage(kind, caption, "Rij vol"); });
+        ASSERT_TRUE(box.found);
+        EXPECT_GE(box.width, metrics.horizontalAdvance(QString::fromStdString(caption)) + 2 * metrics.height());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,54 @@ TEST(Focus, EnterAndEscPressNoButton)
     // The same way in, a space does press the focused button.
     SendKey(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(form.clicks, std::vector<std::string>{"Button2"});
+}
+
+// As on the desktop the game was made for: a control disabled while it has the focus takes it
+// with it, so no control has it and keys do nothing; Tab then goes on from that control.
+TEST(Focus, AControlDisabledWhileItHasTheFocusLeavesItWithNoControlUntilTab)
+{
+    DialogRecorder dialogs;
+    TFocusForm form(nullptr);
+    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
+    form.Show();
+    ProcessEvents();
+    form.Edit1->Text = "4";
+
+    // Tab order: Button1 (disabled), Memo1, Edit2 (hidden), Edit1, Button2.
+    const struct {
+        TControl* disabled;
+        int key;
+        const char* then;
+    } cases[] = {
+        {form.Memo1, Qt::Key_Tab, "Edit1"},
+        {form.Edit1, Qt::Key_Tab, "Button2"},
+        {form.Button2, Qt::Key_Tab, "Memo1"},
+        {form.Edit1, Qt::Key_Backtab, "Memo1"},
+        {form.Button2, Qt::Key_Backtab, "Edit1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disabled->Name + (c.key == Qt::Key_Tab ? " then Tab" : " then Shift+Tab"));
+        WidgetOf(c.disabled)->setFocus(Qt::TabFocusReason);
+        ProcessEvents();
+        ASSERT_EQ(NameOf(form.FocusedControl()), c.disabled->Name);
+
+        c.disabled->Enabled = false;
+        ProcessEvents();
+        EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the window keeps the keys";
+        for (const auto& [key, text] : {std::pair{Qt::Key_Space, QStringLiteral(" ")},
+                                        std::pair{Qt::Key_5, QStringLiteral("5")},
+                                        std::pair{Qt::Key_Return, QStringLiteral("\r")}})
+            SendKey(QApplication::focusWidget(), key, text);
+        EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
+        EXPECT_TRUE(form.clicks.empty());
+        EXPECT_EQ(form.Edit1->Text.Get(), "4");
+        EXPECT_TRUE(static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1))->toPlainText().isEmpty());
+
+        SendKey(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(NameOf(form.FocusedControl()), c.then);
+        c.disabled->Enabled = true;
+    }
 }
 
 // What the player types is the entry box's Text, and the program's changes reach the widgets.

@@ -94,6 +94,7 @@ private:
     LRESULT FrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    void PaintInto(HDC dc, const RECT& area);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);

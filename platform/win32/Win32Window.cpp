@@ -513,6 +513,13 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_PRINTCLIENT: {
+        // Asked to paint into another's device context (a print of the window, a magnifier): all
+        // of the surface, whatever is on the screen.
+        const RECT all{0, 0, extent_.width, extent_.height};
+        PaintInto(reinterpret_cast<HDC>(wParam), all);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_COMMAND:
@@ -533,23 +540,28 @@ void Win32Window::Paint()
 {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(surface_, &paint);
-    const int width = paint.rcPaint.right - paint.rcPaint.left;
-    const int height = paint.rcPaint.bottom - paint.rcPaint.top;
-    if (width > 0 && height > 0) {
-        // Painted aside and put on the screen at once, so that nothing flickers.
-        const HDC memory = CreateCompatibleDC(dc);
-        const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        SetViewportOrgEx(memory, -paint.rcPaint.left, -paint.rcPaint.top, nullptr);
-        GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
-        events_.Paint(canvas);
-        SetViewportOrgEx(memory, 0, 0, nullptr);
-        BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
+    PaintInto(dc, paint.rcPaint);
     EndPaint(surface_, &paint);
+}
+
+void Win32Window::PaintInto(HDC dc, const RECT& area)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return;
+    // Painted aside and put on the screen at once, so that nothing flickers.
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+    GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
+    events_.Paint(canvas);
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 // ---- the windowed controls ----

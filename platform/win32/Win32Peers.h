@@ -99,6 +99,9 @@ private:
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
     void MoveFocus(bool backwards);
+    // The control is about to lose its enabling or its showing with the focus on it: the window
+    // holds the focus, so no control has it, until Tab goes on from that control.
+    void KeepFocusFrom(HWND control);
     void Forget(Win32ControlPeer* peer);
     Win32ControlPeer* PeerOf(HWND hwnd) const;
 
@@ -112,6 +115,7 @@ private:
     bool shownOnce_ = false;
     bool updatingScrollBars_ = false;
     HWND lastFocus_ = nullptr;
+    HWND leftBy_ = nullptr;  // the control that last took the focus away with it
     int nextId_ = 100;  // below 100 are IDOK, IDCANCEL and their kin, which no control may be
     std::vector<Win32ControlPeer*> peers_;     // in creation order
     std::vector<Win32ControlPeer*> tabOrder_;

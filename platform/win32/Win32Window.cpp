@@ -335,6 +335,8 @@ void Win32Window::Forget(Win32ControlPeer* peer)
     tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), peer), tabOrder_.end());
     if (lastFocus_ == peer->Handle())
         lastFocus_ = nullptr;
+    if (leftBy_ == peer->Handle())
+        leftBy_ = nullptr;
 }
 
 Win32ControlPeer* Win32Window::PeerOf(HWND hwnd) const
@@ -368,25 +370,27 @@ bool Win32Window::TakeKey(const MSG& message)
 
 void Win32Window::MoveFocus(bool backwards)
 {
-    std::vector<Win32ControlPeer*> able;
-    for (Win32ControlPeer* peer : tabOrder_)
-        if (IsWindowEnabled(peer->Handle()) && IsWindowVisible(peer->Handle()))
-            able.push_back(peer);
-    if (able.empty())
-        return;
+    // Tab goes on from the control with the focus or, when the window holds it, from the control
+    // that took it away with it when it was disabled or hidden.
     const HWND focus = GetFocus();
-    const auto here = std::find_if(able.begin(), able.end(), [focus](auto* peer) { return peer->Handle() == focus; });
-    Win32ControlPeer* next = nullptr;
-    if (here == able.end())
-        next = backwards ? able.back() : able.front();
-    else if (backwards)
-        next = here == able.begin() ? able.back() : *(here - 1);
-    else
-        next = here + 1 == able.end() ? able.front() : *(here + 1);
-    next->SetFocus();
-    // Tabbing into an entry box selects its text, so that typing replaces it.
-    if (next->Kind() == backend::ControlKind::Edit)
-        SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+    const HWND from = PeerOf(focus) ? focus : (focus == frame_ ? leftBy_ : nullptr);
+    const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
+    std::ptrdiff_t here = std::find_if(tabOrder_.begin(), tabOrder_.end(),
+                                       [from](auto* peer) { return peer->Handle() == from; }) -
+                          tabOrder_.begin();
+    if (here == count)
+        here = backwards ? count : -1;
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t at = ((here + (backwards ? -step : step)) % count + count) % count;
+        Win32ControlPeer* next = tabOrder_[static_cast<std::size_t>(at)];
+        if (!IsWindowEnabled(next->Handle()) || !IsWindowVisible(next->Handle()))
+            continue;
+        next->SetFocus();
+        // Tabbing into an entry box selects its text, so that typing replaces it.
+        if (next->Kind() == backend::ControlKind::Edit)
+            SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+        return;
+    }
 }
 
 void Win32Window::UpdateScrollBars()
@@ -564,6 +568,12 @@ void Win32Window::PaintInto(HDC dc, const RECT& area)
     DeleteDC(memory);
 }
 
+void Win32Window::KeepFocusFrom(HWND control)
+{
+    leftBy_ = control;
+    ::SetFocus(frame_);
+}
+
 // ---- the windowed controls ----
 
 Win32ControlPeer::Win32ControlPeer(Win32Window& window, const backend::ControlParams& params, HWND hwnd)
@@ -589,14 +599,14 @@ void Win32ControlPeer::SetEnabled(bool enabled)
     // A control that loses its enabling loses the focus as well: it goes to the window, and the
     // next Tab finds the first control that can take it.
     if (!enabled && GetFocus() == hwnd_ && window_)
-        ::SetFocus(window_->Frame());
+        window_->KeepFocusFrom(hwnd_);
     EnableWindow(hwnd_, enabled);
 }
 
 void Win32ControlPeer::SetVisible(bool visible)
 {
     if (!visible && GetFocus() == hwnd_ && window_)
-        ::SetFocus(window_->Frame());
+        window_->KeepFocusFrom(hwnd_);
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 

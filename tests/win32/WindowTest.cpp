@@ -1,0 +1,293 @@
+// The window around the surface: its automatic scroll bars, and the keyboard as a player uses it
+// (the first focus, Tab and Shift+Tab along the tab order, keys that must press no button).
+
+#include "WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wintest;
+using backend::ControlKind;
+
+// ---- scrolling ----
+
+class Scrolling : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        MakeWindow({320, 260}, {1, 1});
+        ShowWindow();
+        bare = window->ClientSize();
+        ASSERT_GT(bare.width, 200);
+        ASSERT_GT(bare.height, 150);
+    }
+
+    // Where a control's outer top left corner stands in the window's client area.
+    POINT PlaceOf(const backend::ControlPeer* peer) const
+    {
+        RECT outer{};
+        GetWindowRect(win32backend::HandleOf(peer), &outer);
+        POINT place{outer.left, outer.top};
+        ScreenToClient(Frame(), &place);
+        return place;
+    }
+
+    backend::Size bare;  // the client area without scroll bars
+};
+
+TEST_F(Scrolling, ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea)
+{
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const struct {
+        const char* what;
+        int wider, taller;  // the extent against the bare client area
+        bool horizontal, vertical;
+    } cases[] = {
+        {"fits exactly", 0, 0, false, false},
+        {"fits with room", -40, -40, false, false},
+        {"too wide", 10, -40, true, false},
+        {"too tall", -40, 10, false, true},
+        {"too wide and too tall", 10, 10, true, true},
+        // The vertical bar takes room from the width, which then no longer suffices.
+        {"too tall and just narrow enough", -5, 10, true, true},
+        {"too wide and just low enough", 10, -5, true, true},
+        {"back to fitting", -40, -40, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->SetExtent({bare.width + c.wider, bare.height + c.taller});
+        Settle(20ms);
+        EXPECT_EQ(window->HorzScrollBarVisible(), c.horizontal);
+        EXPECT_EQ(window->VertScrollBarVisible(), c.vertical);
+        const backend::Size client = window->ClientSize();
+        EXPECT_EQ(client.width, bare.width - (c.vertical ? bar : 0));
+        EXPECT_EQ(client.height, bare.height - (c.horizontal ? barHeight : 0));
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetScrollBarInfo(Frame(), OBJID_HSCROLL, &info));
+        EXPECT_EQ((info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0, c.horizontal) << "as the system shows it";
+    }
+}
+
+TEST_F(Scrolling, WideningTheWindowTakesTheBarAwayAndMovesNothing)
+{
+    window->SetExtent({bare.width + 30, bare.height - 40});
+    const backend::ControlPeer* edit = AddControl(ControlKind::Edit, "Edit1", {10, 10, 100, 21});
+    Settle(20ms);
+    ASSERT_TRUE(window->HorzScrollBarVisible());
+
+    RECT frame{};
+    GetWindowRect(Frame(), &frame);
+    SetWindowPos(Frame(), nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Settle(20ms);
+    EXPECT_FALSE(window->HorzScrollBarVisible());
+    EXPECT_FALSE(window->VertScrollBarVisible());
+    EXPECT_EQ(PlaceOf(edit).x, 10);
+    EXPECT_EQ(PlaceOf(edit).y, 10);
+}
+
+TEST_F(Scrolling, ScrollingMovesPaintedControlsAndWindowedOnesTogether)
+{
+    const int right = bare.width + 150;
+    window->SetExtent({right + 50, bare.height - 40});
+    core.painted = {Square({right - 65, 20, 65, 65}, kRed)};
+    const backend::ControlPeer* button = AddControl(ControlKind::Button, "Button1", {right - 65, 100, 65, 25});
+    window->InvalidateAll();
+    Settle();
+    ASSERT_TRUE(window->HorzScrollBarVisible());
+    const int width = window->ClientSize().width;
+    const int range = right + 50 - width;  // how far it scrolls
+
+    const struct {
+        const char* what;
+        UINT message;
+        WORD request;
+        int expected;
+    } steps[] = {
+        {"one line on", WM_HSCROLL, SB_LINEDOWN, 8},
+        {"to the end", WM_HSCROLL, SB_BOTTOM, range},
+        {"a page back", WM_HSCROLL, SB_PAGEUP, std::max(range - width, 0)},
+        {"to the start", WM_HSCROLL, SB_TOP, 0},
+        {"no further than the start", WM_HSCROLL, SB_LINEUP, 0},
+        {"a page on, no further than the end", WM_HSCROLL, SB_PAGEDOWN, std::min(width, range)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        SendMessageW(Frame(), step.message, MAKEWPARAM(step.request, 0), 0);
+        Settle(20ms);
+        EXPECT_EQ(GetScrollPos(Frame(), SB_HORZ), step.expected);
+        EXPECT_EQ(PlaceOf(button).x, right - 65 - step.expected);
+        EXPECT_EQ(PlaceOf(button).y, 100);
+        // The square's inside, where the window shows it now.
+        const Pixels pixels(Frame());
+        const int x = right - 30 - step.expected;
+        if (x < width) {
+            EXPECT_EQ(pixels.At(x, 50), kRed);
+            EXPECT_EQ(pixels.At(x, 90), kBackground);
+        }
+    }
+    EXPECT_GT(range, 8) << "the steps above were meant to move";
+}
+
+// ---- the keyboard ----
+
+// Tab order differs from creation order; the disabled button and the hidden entry box come
+// first in it and can take no focus.
+class Keys : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        MakeWindow({520, 300}, {400, 200});
+        AddControl(ControlKind::Edit, "Edit1", {10, 10, 100, 21});
+        AddControl(ControlKind::Button, "Button1", {10, 40, 75, 25}, false);
+        AddControl(ControlKind::Button, "Button2", {100, 40, 75, 25});
+        AddControl(ControlKind::Memo, "Memo1", {200, 10, 185, 100});
+        AddControl(ControlKind::Edit, "Edit2", {10, 80, 100, 21}, true, false);
+        window->SetTabOrder({Peer("Button1"), Peer("Memo1"), Peer("Edit2"), Peer("Edit1"), Peer("Button2")});
+        // As the core gives it: to the first control in tab order that can take it.
+        core.onFirstShown = [this] { Peer("Memo1")->SetFocus(); };
+        ShowWindow();
+    }
+
+    void Focus(const std::string& name)
+    {
+        Peer(name)->SetFocus();
+        Settle(20ms);
+        ASSERT_EQ(Focused(), name);
+    }
+};
+
+TEST_F(Keys, TheFirstFocusGoesWhereTheCoreSaysOnce)
+{
+    EXPECT_EQ(core.firstShown, 1);
+    EXPECT_EQ(Focused(), "Memo1");
+    EXPECT_TRUE(Peer("Memo1")->HasFocus());
+
+    Focus("Edit1");
+    window->Hide();
+    window->Show();
+    Settle();
+    EXPECT_EQ(core.firstShown, 1);
+}
+
+TEST_F(Keys, TabAndShiftTabGoAlongTheTabOrderOverWhatCannotTakeTheFocus)
+{
+    const struct {
+        bool backwards;
+        std::vector<std::string> visited;
+    } cases[] = {
+        {false, {"Edit1", "Button2", "Memo1", "Edit1"}},
+        {true, {"Button2", "Edit1", "Memo1", "Button2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backwards ? "Shift+Tab" : "Tab");
+        Focus("Memo1");
+        std::vector<std::string> visited;
+        for (std::size_t i = 0; i < c.visited.size(); ++i) {
+            PressKey(VK_TAB, c.backwards);
+            visited.push_back(Focused());
+        }
+        EXPECT_EQ(visited, c.visited);
+    }
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(Peer("Memo1")->Text().empty()) << "no tab typed into the memo";
+}
+
+TEST_F(Keys, EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)
+{
+    for (const char* name : {"Edit1", "Button2"}) {
+        SCOPED_TRACE(name);
+        Focus(name);
+        for (WORD key : {VK_RETURN, VK_ESCAPE})
+            PressKey(key);
+        EXPECT_TRUE(pressed.empty());
+        EXPECT_TRUE(window->Showing());
+        EXPECT_EQ(Focused(), name);
+    }
+    EXPECT_EQ(Peer("Edit1")->Text(), "");
+
+    // The same way in, a space presses the focused button.
+    PressKey(VK_SPACE);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Button2"});
+
+    Focus("Memo1");
+    for (WORD key : {WORD('A'), WORD(VK_RETURN), WORD('B')})
+        PressKey(key);
+    EXPECT_EQ(Peer("Memo1")->Text(), "a\nb");
+}
+
+// A control disabled while it has the focus takes it with it: no control has it and keys do
+// nothing, until Tab goes on from that control.
+TEST_F(Keys, AControlDisabledWhileItHasTheFocusLeavesItWithNoControlUntilTab)
+{
+    Peer("Edit1")->SetText("4");
+    // Tab order: Button1 (disabled), Memo1, Edit2 (hidden), Edit1, Button2.
+    const struct {
+        const char* disabled;
+        bool backwards;
+        const char* then;
+    } cases[] = {
+        {"Memo1", false, "Edit1"},
+        {"Edit1", false, "Button2"},
+        {"Button2", false, "Memo1"},
+        {"Edit1", true, "Memo1"},
+        {"Button2", true, "Edit1"},
+        {"Memo1", true, "Button2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.disabled) + (c.backwards ? " then Shift+Tab" : " then Tab"));
+        Focus(c.disabled);
+        Peer(c.disabled)->SetEnabled(false);
+        Settle(20ms);
+        EXPECT_EQ(Focused(), "(none)");
+        for (WORD key : {WORD(VK_SPACE), WORD('5'), WORD(VK_RETURN)})
+            PressKey(key);
+        EXPECT_EQ(Focused(), "(none)");
+        EXPECT_TRUE(pressed.empty());
+        EXPECT_EQ(Peer("Edit1")->Text(), "4");
+        EXPECT_EQ(Peer("Memo1")->Text(), "");
+
+        PressKey(VK_TAB, c.backwards);
+        EXPECT_EQ(Focused(), c.then);
+        Peer(c.disabled)->SetEnabled(true);
+    }
+}
+
+// The focus leaves with the window when a box opens over it, and comes back to where it was.
+TEST_F(Keys, ABoxOverTheWindowGivesTheFocusBackToWhereItWas)
+{
+    // The last box finds the focus with no control, and the control that last had it disabled:
+    // it must not get it back, and Tab still goes on from it.
+    const struct {
+        const char* focused;
+        bool disable;
+        backend::MessageKind kind;
+        std::string after;
+    } cases[] = {
+        {"Edit1", false, backend::MessageKind::Plain, "Edit1"},
+        {"Button2", false, backend::MessageKind::Error, "Button2"},
+        {"Button2", true, backend::MessageKind::Plain, "(none)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.focused) + (c.disable ? ", disabled" : ""));
+        Focus(c.focused);
+        if (c.disable)
+            Peer(c.focused)->SetEnabled(false);
+        const CaughtBox box = CatchBox([&c] { backend::Toolkit().ShowMessage(c.kind, "Venster", "Even"); });
+        EXPECT_TRUE(box.seen);
+        Settle(20ms);
+        EXPECT_EQ(Focused(), c.after);
+        EXPECT_EQ(GetActiveWindow(), Frame());
+    }
+    PressKey(VK_TAB);
+    EXPECT_EQ(Focused(), "Memo1");
+}
+
+} // namespace

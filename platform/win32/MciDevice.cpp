@@ -8,12 +8,48 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TornakelMciNotify";
 
+// The media system's library is loaded at the first command rather than with the program: under
+// Wine it brings the audio compression manager and COM along, which cost the start-up about 20 ms
+// of processor time (of some 170) before the window showed. From the system folder alone, never
+// from the current folder, which is the game's own and may hold anything.
+struct MciLibrary {
+    decltype(&mciSendCommandW) sendCommand = nullptr;
+    decltype(&mciGetErrorStringW) errorString = nullptr;
+};
+
+template <typename Function>
+Function Find(HMODULE library, const char* name)
+{
+    // Through the generic function type, which converts to any other without a warning.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+const MciLibrary& Mci()
+{
+    static const MciLibrary library = [] {
+        MciLibrary found;
+        if (const HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            found.sendCommand = Find<decltype(found.sendCommand)>(winmm, "mciSendCommandW");
+            found.errorString = Find<decltype(found.errorString)>(winmm, "mciGetErrorStringW");
+        }
+        return found;
+    }();
+    return library;
+}
+
+MCIERROR SendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, void* parameters)
+{
+    const auto send = Mci().sendCommand;
+    return send ? send(device, message, flags, reinterpret_cast<DWORD_PTR>(parameters)) : MCIERR_CANNOT_LOAD_DRIVER;
+}
+
 } // namespace
 
 std::string MciErrorText(std::uint32_t code)
 {
     wchar_t text[MAXERRORLENGTH] = {};
-    if (!mciGetErrorStringW(code, text, MAXERRORLENGTH) || !text[0])
+    const auto errorString = Mci().errorString;
+    if (!errorString || !errorString(code, text, MAXERRORLENGTH) || !text[0])
         return "Unknown error code";
     return Narrow(text);
 }
@@ -65,7 +101,7 @@ MciDevice::Failure MciDevice::Open(const std::string& fileName)
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrElementName = element.c_str();
     // No device type: the system chooses one by the extension. Not shareable: this player's own.
-    lastError_ = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    lastError_ = SendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, &parameters);
     if (lastError_ != 0)
         return MciErrorText(lastError_);
     deviceId_ = parameters.wDeviceID;
@@ -78,7 +114,7 @@ MciDevice::Failure MciDevice::Play(std::function<void()> completed)
         return "No MCI device open";
     MCI_PLAY_PARMS parameters{};
     parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-    lastError_ = mciSendCommandW(deviceId_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parameters));
+    lastError_ = SendCommand(deviceId_, MCI_PLAY, MCI_NOTIFY, &parameters);
     completed_ = lastError_ == 0 ? std::move(completed) : nullptr;
     return std::nullopt;
 }
@@ -88,7 +124,7 @@ void MciDevice::Close()
     if (!IsOpen())
         return;
     MCI_GENERIC_PARMS parameters{};
-    lastError_ = mciSendCommandW(deviceId_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
+    lastError_ = SendCommand(deviceId_, MCI_CLOSE, MCI_WAIT, &parameters);
     if (lastError_ != 0)
         return;
     deviceId_ = 0;

@@ -190,6 +190,7 @@ Win32Window::~Win32Window()
 {
     auto& all = AllWindows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    accessibility_.reset();
     for (Win32ControlPeer* peer : peers_)
         peer->window_ = nullptr;
     if (frame_) {
@@ -535,6 +536,14 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
             peer->TakeTextLater();
         return 0;
+    case WM_GETOBJECT:
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+            if (!accessibility_)
+                accessibility_ = std::make_unique<SurfaceAccessibility>(surface_, events_);
+            if (const LRESULT answer = accessibility_->Answer(wParam))
+                return answer;
+        }
+        return DefWindowProcW(surface_, message, wParam, lParam);
     default:
         return DefWindowProcW(surface_, message, wParam, lParam);
     }
@@ -566,6 +575,18 @@ void Win32Window::PaintInto(HDC dc, const RECT& area)
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
+}
+
+void Win32Window::AccessibleLookChanged(const void* key)
+{
+    if (accessibility_)
+        accessibility_->LookChanged(key);
+}
+
+void Win32Window::AccessibleItemsChanged()
+{
+    if (accessibility_)
+        accessibility_->ItemsChanged();
 }
 
 void Win32Window::KeepFocusFrom(HWND control)
@@ -650,6 +671,27 @@ void Win32ControlPeer::SetFocus()
 bool Win32ControlPeer::HasFocus() const
 {
     return GetFocus() == hwnd_;
+}
+
+void Win32ControlPeer::SetAccessibleName(const std::string& name)
+{
+    accessibleName_ = Widen(name);
+    if (systemProc_ || accessibleName_.empty())
+        return;
+    // The control's own window procedure does all else; this one only answers to the name.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ControlPeer::NamedProc)));
+}
+
+LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* peer = reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+        !peer->accessibleName_.empty())
+        if (const LRESULT answer = AnswerNamed(hwnd, peer->accessibleName_, wParam))
+            return answer;
+    return CallWindowProcW(peer->systemProc_, hwnd, message, wParam, lParam);
 }
 
 void Win32ControlPeer::Pressed() const

@@ -162,6 +162,9 @@ class Accessible(OnWine, e2e.Scenario):
         heard = [line.decode("utf-8").strip() for line in listener.stdout.read().splitlines()]
         self.assertEqual(heard, ["changed rij 6, kolom 4: rood", "changed rij 5, kolom 4: geel"],
                          "each piece announced once, nothing else")
+        # Answering the reader set COM up on the window's thread; the media device still opens.
+        d.click_control("Button4")
+        self.assertNoDialog()
 
 
 if __name__ == "__main__":

@@ -89,6 +89,10 @@ class MissingFanfare(OnWine, e2e.MissingFanfare):
     pass
 
 
+class Focus(OnWine, e2e.Focus):
+    pass
+
+
 class MissingMusic(OnWine, e2e.Scenario):
     assets = tuple(a for a in ASSETS if a != "vrolijk.mp3")
 

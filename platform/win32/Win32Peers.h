@@ -3,6 +3,7 @@
 // The Windows backend's own classes. Included by the backend's sources and by tests that look at
 // the real windows, never by the platform's core or the game.
 
+#include "Win32Accessible.h"
 #include "backend/Backend.h"
 
 #include <windows.h>
@@ -38,6 +39,7 @@ public:
     void SetTextLater(std::function<std::string()> text) override;
     void SetFocus() override;
     bool HasFocus() const override;
+    void SetAccessibleName(const std::string& name) override;
 
     HWND Handle() const { return hwnd_; }
     backend::ControlKind Kind() const { return kind_; }
@@ -48,12 +50,16 @@ public:
 
 private:
     friend class Win32Window;
+    static LRESULT CALLBACK NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     Win32Window* window_;  // null once the window has gone
     backend::ControlKind kind_;
     HWND hwnd_;
     std::function<void()> pressed_;
     std::function<std::string()> later_;
     bool pending_ = false;
+    std::wstring accessibleName_;
+    WNDPROC systemProc_ = nullptr;  // the control's own, once it answers to its name
 };
 
 class Win32Window : public backend::Window {
@@ -73,6 +79,8 @@ public:
     bool VertScrollBarVisible() const override;
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
+    void AccessibleLookChanged(const void* key) override;
+    void AccessibleItemsChanged() override;
 
     HWND Frame() const { return frame_; }
     HWND Surface() const { return surface_; }
@@ -94,6 +102,7 @@ private:
     LRESULT FrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    void PaintInto(HDC dc, const RECT& area);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
@@ -118,6 +127,7 @@ private:
     int nextId_ = 100;  // below 100 are IDOK, IDCANCEL and their kin, which no control may be
     std::vector<Win32ControlPeer*> peers_;     // in creation order
     std::vector<Win32ControlPeer*> tabOrder_;
+    std::unique_ptr<SurfaceAccessibility> accessibility_;  // once assistive technology asked
 };
 
 // For tests: the windows behind the core's objects.

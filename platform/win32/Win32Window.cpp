@@ -190,6 +190,7 @@ Win32Window::~Win32Window()
 {
     auto& all = AllWindows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    accessibility_.reset();
     for (Win32ControlPeer* peer : peers_)
         peer->window_ = nullptr;
     if (frame_) {
@@ -517,6 +518,13 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_PRINTCLIENT: {
+        // Asked to paint into another's device context (a print of the window, a magnifier): all
+        // of the surface, whatever is on the screen.
+        const RECT all{0, 0, extent_.width, extent_.height};
+        PaintInto(reinterpret_cast<HDC>(wParam), all);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_COMMAND:
@@ -528,6 +536,14 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
             peer->TakeTextLater();
         return 0;
+    case WM_GETOBJECT:
+        if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+            if (!accessibility_)
+                accessibility_ = std::make_unique<SurfaceAccessibility>(surface_, events_);
+            if (const LRESULT answer = accessibility_->Answer(wParam))
+                return answer;
+        }
+        return DefWindowProcW(surface_, message, wParam, lParam);
     default:
         return DefWindowProcW(surface_, message, wParam, lParam);
     }
@@ -537,23 +553,40 @@ void Win32Window::Paint()
 {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(surface_, &paint);
-    const int width = paint.rcPaint.right - paint.rcPaint.left;
-    const int height = paint.rcPaint.bottom - paint.rcPaint.top;
-    if (width > 0 && height > 0) {
-        // Painted aside and put on the screen at once, so that nothing flickers.
-        const HDC memory = CreateCompatibleDC(dc);
-        const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        SetViewportOrgEx(memory, -paint.rcPaint.left, -paint.rcPaint.top, nullptr);
-        GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
-        events_.Paint(canvas);
-        SetViewportOrgEx(memory, 0, 0, nullptr);
-        BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }
+    PaintInto(dc, paint.rcPaint);
     EndPaint(surface_, &paint);
+}
+
+void Win32Window::PaintInto(HDC dc, const RECT& area)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return;
+    // Painted aside and put on the screen at once, so that nothing flickers.
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+    GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
+    events_.Paint(canvas);
+    SetViewportOrgEx(memory, 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+void Win32Window::AccessibleLookChanged(const void* key)
+{
+    if (accessibility_)
+        accessibility_->LookChanged(key);
+}
+
+void Win32Window::AccessibleItemsChanged()
+{
+    if (accessibility_)
+        accessibility_->ItemsChanged();
 }
 
 void Win32Window::KeepFocusFrom(HWND control)
@@ -638,6 +671,27 @@ void Win32ControlPeer::SetFocus()
 bool Win32ControlPeer::HasFocus() const
 {
     return GetFocus() == hwnd_;
+}
+
+void Win32ControlPeer::SetAccessibleName(const std::string& name)
+{
+    accessibleName_ = Widen(name);
+    if (systemProc_ || accessibleName_.empty())
+        return;
+    // The control's own window procedure does all else; this one only answers to the name.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ControlPeer::NamedProc)));
+}
+
+LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* peer = reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+        !peer->accessibleName_.empty())
+        if (const LRESULT answer = AnswerNamed(hwnd, peer->accessibleName_, wParam))
+            return answer;
+    return CallWindowProcW(peer->systemProc_, hwnd, message, wParam, lParam);
 }
 
 void Win32ControlPeer::Pressed() const

@@ -1,10 +1,8 @@
 #include "Headless.h"
 
-#include <sys/stat.h>
-
-#include <climits>
 #include <cstdio>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace headless {
 
@@ -20,8 +18,8 @@ public:
     backend::Failure Open(const std::string& fileName) override
     {
         Close();
-        struct stat info {};
-        if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        std::error_code unknown;
+        if (!std::filesystem::is_regular_file(fileName, unknown))
             return "Resource not found.";
         open_ = true;
         return std::nullopt;
@@ -39,11 +37,13 @@ public:
     bool Start(std::string&) override { return true; }
     void Run() override {}
     void Stop() override {}
+    // Where the system names the running program (Linux); elsewhere the program has no path, and
+    // the application no title, which none of the core's rules here depend on.
     std::string ProgramPath() const override
     {
-        char path[PATH_MAX];
-        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-        return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+        std::error_code unknown;
+        const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", unknown);
+        return unknown ? std::string() : path.string();
     }
     std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params, backend::WindowEvents&) override
     {

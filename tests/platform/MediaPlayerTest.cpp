@@ -2,16 +2,13 @@
 // text, playing with nothing open raises without asking the device, and closing never raises.
 
 #include "MPlayer.h"
+#include "Scratch.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,10 +24,8 @@ std::string Raised(const std::function<void()>& action)
 
 TEST(MediaPlayer, RaisesWhatTheDeviceSaysAndPlaysOnlyWhatIsOpen)
 {
-    char name[] = "/tmp/tornakel-player-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    const ScratchFolder scratch;
+    const std::string name = scratch.Write("speler", "").string();
 
     TMediaPlayer player(nullptr);
     player.Close();
@@ -43,7 +38,7 @@ TEST(MediaPlayer, RaisesWhatTheDeviceSaysAndPlaysOnlyWhatIsOpen)
     EXPECT_EQ(Raised([&] { player.Play(); }), "(nothing raised)");
 
     // A failed open leaves the player closed, and a play then raises again.
-    player.FileName = std::string(name) + "-ontbreekt.mid";
+    player.FileName = name + "-ontbreekt.mid";
     EXPECT_EQ(Raised([&] { player.Open(); }), "Resource not found.");
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(Raised([&] { player.Play(); }), "No MCI device open");
@@ -54,7 +49,6 @@ TEST(MediaPlayer, RaisesWhatTheDeviceSaysAndPlaysOnlyWhatIsOpen)
     player.Close();
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(Raised([&] { player.Play(); }), "No MCI device open");
-    std::filesystem::remove(name);
 }
 
 } // namespace

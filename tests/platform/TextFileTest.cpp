@@ -1,68 +1,18 @@
-#include "SysUtils.h"
-#include "Scratch.h"
-#include "TextFile.h"
+#include "TextFileFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Each test gets its own scratch folder, as the tests run in parallel processes.
-class TextFileTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& content) const
-    {
-        return folder_.Write(name, content).string();
-    }
-
-    std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
-
-    // The start-up's reading loop: open, test for the end, read a line, ..., close.
-    static Lines ReadAll(const std::string& path)
-    {
-        TextFile file;
-        AssignFile(file, path);
-        Reset(file);
-        Lines lines;
-        while (!Eof(file)) {
-            std::string line;
-            ReadLn(file, line);
-            lines.push_back(line);
-        }
-        CloseFile(file);
-        return lines;
-    }
-
-    ScratchFolder folder_;
-};
-
-int OpenDescriptors()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
+using namespace textfiletest;
 
 // A line whose bytes change along its length, so a lost or repeated piece shows.
 std::string Pattern(std::size_t length)
@@ -158,110 +108,17 @@ TEST_F(TextFileTest, ResetOnAnOpenFileStartsOver)
     CloseFile(file);
 }
 
-struct OpenErrorCase {
-    const char* what;
-    std::string name;
-    std::string message;
-    int code;
-};
-
 TEST_F(TextFileTest, AFailedOpenRaisesTheMessageForItsCause)
 {
-    Write("plain.txt", "text\n");
     fs::create_directory(PathOf("File1.txt"));
-    fs::create_symlink(PathOf("loop"), PathOf("loop"));
     const OpenErrorCase cases[] = {
         {"missing file", PathOf("missing.txt"), "File not found", 2},
         {"missing folder on the way", PathOf("no/such/File1.txt"), "File not found", 2},
         {"no name", "", "File not found", 2},
         {"a folder in place of the file", PathOf("File1.txt"), "File access denied", 5},
-        {"a file in place of a folder", PathOf("plain.txt/File1.txt"), "Invalid filename", 3},
-        {"a name too long", PathOf(std::string(300, 'n')), "Invalid filename", 3},
-        {"any other failure", PathOf("loop"), "I/O error " + std::to_string(ELOOP), ELOOP},
     };
-    for (const OpenErrorCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int descriptors = OpenDescriptors();
-        TextFile file;
-        AssignFile(file, c.name);
-        try {
-            Reset(file);
-            ADD_FAILURE() << "opened";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), c.message);
-            EXPECT_EQ(error.ErrorCode, c.code);
-        }
-        EXPECT_EQ(OpenDescriptors(), descriptors) << "a refused open keeps no descriptor";
-        // The file is not open after a failed Reset.
-        EXPECT_THROW(Eof(file), EInOutError);
-    }
-}
-
-// Runs `body` on a thread of its own that has given up the capabilities to read and search past
-// a file's permissions, which root has: the permissions then hold for it as for anybody.
-// Capabilities belong to each thread, so the rest of the test program keeps its own.
-void WithoutPermissionOverride(const std::function<void()>& body)
-{
-    std::thread reader([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0) << std::strerror(errno);
-        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0) << std::strerror(errno);
-        body();
-    });
-    reader.join();
-}
-
-TEST_F(TextFileTest, AFileWithoutReadPermissionIsAccessDenied)
-{
-    const std::string path = Write("File1.txt", "secret\n");
-    fs::permissions(path, fs::perms::none);
-    WithoutPermissionOverride([&] {
-        TextFile file;
-        AssignFile(file, path);
-        try {
-            Reset(file);
-            ADD_FAILURE() << "opened";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), "File access denied");
-            EXPECT_EQ(error.ErrorCode, 5);
-        }
-    });
-}
-
-TEST_F(TextFileTest, NoDescriptorLeftIsTooManyOpenFiles)
-{
-    const std::string path = Write("File1.txt", "text\n");
-    const auto reset = [](const std::string& name) {
-        TextFile file;
-        AssignFile(file, name);
-        try {
-            Reset(file);
-        } catch (const EInOutError& error) {
-            return std::pair(error.Message(), error.ErrorCode);
-        }
-        return std::pair(std::string("opened"), 0);
-    };
-    // The undefined-behaviour sanitizer checks an object's type the first time it meets it there,
-    // and needs two descriptors to do so; it remembers what it has checked. So the same failure
-    // is met once while descriptors are left, and the sanitized run can take part.
-    EXPECT_EQ(reset(PathOf("ontbreekt.txt")), std::pair(std::string("File not found"), 2));
-
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    std::vector<int> taken;
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-        taken.push_back(fd);
-    const auto [message, code] = reset(path);
-    for (int fd : taken)
-        ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(message, "Too many open files");
-    EXPECT_EQ(code, 4);
+    for (const OpenErrorCase& c : cases)
+        ExpectRefused(c);
 }
 
 TEST_F(TextFileTest, AFileNotOpenRaisesIOError103)

@@ -1,11 +1,9 @@
 #include "Scratch.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -18,12 +16,40 @@ fs::path AssetsFolder()
     return TORNAKEL_ASSETS;
 }
 
-ScratchFolder::ScratchFolder() : previous_(fs::current_path())
+std::string AssetBytes(const std::string& name)
 {
-    std::string pattern = (fs::temp_directory_path() / "tornakel-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error(std::string("no scratch folder: ") + std::strerror(errno));
-    path_ = pattern;
+    const fs::path path = AssetsFolder() / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("the game's file is missing: " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+namespace {
+
+// A folder no one else has: creating it fails if the name is taken, so a name guessed by another
+// process is never shared, only tried again.
+fs::path NewFolder()
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof digits - 2);
+    const fs::path temp = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "tornakel-test-";
+        for (int i = 0; i < 10; ++i)
+            name += digits[pick(random)];
+        if (fs::create_directory(temp / name))
+            return temp / name;
+    }
+    throw std::runtime_error("no scratch folder in " + temp.string());
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() : previous_(fs::current_path()), path_(NewFolder())
+{
     fs::current_path(path_);
 }
 
@@ -34,7 +60,7 @@ ScratchFolder::~ScratchFolder()
     fs::remove_all(path_, ignored);
 }
 
-fs::path ScratchFolder::Write(const std::string& name, const std::string& bytes) const
+fs::path ScratchFolder::Write(const fs::path& name, const std::string& bytes) const
 {
     const fs::path path = path_ / name;
     std::ofstream out(path, std::ios::binary);

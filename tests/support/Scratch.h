@@ -7,6 +7,8 @@
 
 // The game's files (File1.txt, vrolijk.mp3, champion.mid) in the source tree.
 std::filesystem::path AssetsFolder();
+// The whole of one of them.
+std::string AssetBytes(const std::string& name);
 
 // A fresh folder that is the current directory while it lives, since the game looks its files up
 // there, and is removed afterwards. Each test has its own: tests run in parallel processes.
@@ -19,7 +21,7 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     // Writes the file whole and gives its path.
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+    std::filesystem::path Write(const std::filesystem::path& name, const std::string& bytes) const;
     // One of the game's own files, or all three.
     void CopyAsset(const std::string& name) const;
     void CopyAssets() const;

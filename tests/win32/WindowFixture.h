@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -80,10 +81,22 @@ public:
         if (onFirstShown)
             onFirstShown();
     }
-    std::vector<backend::AccessibleItem> AccessibleItems() override { return {}; }
-    std::string AccessibleName(const backend::AccessibleItem&) override { return {}; }
-    backend::Rect AccessibleBox(const backend::AccessibleItem&) override { return {}; }
-    bool AccessibleVisible(const backend::AccessibleItem&) override { return false; }
+
+    // What assistive technology is told of the painted items, by their keys.
+    std::vector<backend::AccessibleItem> accessible;
+    std::map<const void*, std::string> names;
+    std::map<const void*, backend::Rect> boxes;
+    std::map<const void*, bool> hidden;
+    int described = 0;  // how often the items were asked for
+
+    std::vector<backend::AccessibleItem> AccessibleItems() override
+    {
+        ++described;
+        return accessible;
+    }
+    std::string AccessibleName(const backend::AccessibleItem& item) override { return names[item.key]; }
+    backend::Rect AccessibleBox(const backend::AccessibleItem& item) override { return boxes[item.key]; }
+    bool AccessibleVisible(const backend::AccessibleItem& item) override { return !hidden[item.key]; }
 };
 
 // The pixels of a window's client area as it stands on the screen, top-down, one COLORREF-like

@@ -3,9 +3,7 @@
 
 #include "WindowFixture.h"
 
-#include "QtPeers.h"
-
-#include <QPlainTextEdit>
+#include "Driver.h"
 
 #include <cmath>
 #include <optional>
@@ -174,9 +172,8 @@ TEST_F(WindowTest, EveryControlHasItsPlaceCaptionFontColourAndTabOrder)
         EXPECT_TRUE(control->Enabled || control == Form1->Button2 || control == Form1->Edit2);
 
         // Windowed controls are where the control says.
-        if (qtbackend::WidgetOf(control->Peer())) {
-            const QRect place = qtbackend::WidgetOf(control->Peer())->geometry();
-            EXPECT_EQ(std::vector<int>({place.left(), place.top(), place.width(), place.height()}),
+        if (const std::optional<driver::Box> place = driver::PlaceOf(control)) {
+            EXPECT_EQ(std::vector<int>({place->left, place->top, place->width, place->height}),
                       std::vector<int>({want.left, want.top, want.width, want.height}));
         }
     }

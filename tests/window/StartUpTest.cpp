@@ -3,15 +3,12 @@
 
 #include "WindowFixture.h"
 
-#include "QtPeers.h"
+#include "Driver.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -50,9 +47,7 @@ std::vector<std::string> LinesOfFile(const fs::path& path)
 // What the memo's widget shows, once the text has reached it.
 std::string MemoWidgetText()
 {
-    QApplication::processEvents();
-    auto* memo = qobject_cast<QPlainTextEdit*>(qtbackend::WidgetOf(Form1->Memo1->Peer()));
-    return memo ? qtbackend::FromQString(memo->toPlainText()) : std::string("(no memo widget)");
+    return driver::ShownText(Form1->Memo1);
 }
 
 std::string OnOff(bool on) { return on ? "true" : "false"; }
@@ -61,18 +56,18 @@ std::string OnOff(bool on) { return on ? "true" : "false"; }
 // at the middle of each of its four edges.
 std::pair<std::string, std::string> PaintedGrid()
 {
-    const QImage image = qtbackend::WindowOf(Form1->Window())->surface()->grab().toImage();
-    const QColor white(255, 255, 255), black(0, 0, 0);
+    const driver::Image image = driver::GrabSurface(Form1);
+    constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
     std::string notWhite, notBlack;
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 7; ++column) {
             const int left = CellLeft(column), top = CellTop(row);
             const std::string cell = "(" + std::to_string(row) + "," + std::to_string(column) + ")";
-            if (image.pixelColor(left + 32, top + 32) != white)
+            if (image.At(left + 32, top + 32) != white)
                 notWhite += cell;
             for (const auto& [x, y] : {std::pair{left, top + 32}, std::pair{left + 64, top + 32},
                                        std::pair{left + 32, top}, std::pair{left + 32, top + 64}})
-                if (image.pixelColor(x, y) != black) {
+                if (image.At(x, y) != black) {
                     notBlack += cell;
                     break;
                 }
@@ -259,29 +254,24 @@ TEST_F(WindowTest, WideningTheWindowUntilTheMemoShowsRemovesTheScrollBarAndMoves
 {
     ShowWindow();
     ASSERT_TRUE(Form1->HorzScrollBarVisible());
-    const QRect memo = qtbackend::WidgetOf(Form1->Memo1->Peer())->geometry();
+    const std::optional<driver::Box> memo = driver::PlaceOf(Form1->Memo1);
+    ASSERT_TRUE(memo.has_value());
 
-    qtbackend::WindowOf(Form1->Window())->resize(1049 + 40, qtbackend::WindowOf(Form1->Window())->height());
-    QApplication::processEvents();
+    driver::SetInsideWidth(Form1, 1049 + 40);
 
     EXPECT_GE(Form1->ClientWidth(), 1049);
     EXPECT_FALSE(Form1->HorzScrollBarVisible());
-    EXPECT_EQ(qtbackend::WidgetOf(Form1->Memo1->Peer())->geometry(), memo);
+    EXPECT_EQ(driver::PlaceOf(Form1->Memo1), memo);
     EXPECT_EQ(std::pair(Form1->Shape1->Left.Get(), Form1->Shape1->Top.Get()), std::pair(216, 160));
 }
 
 TEST_F(WindowTest, EnterAndEscapeInAnEntryBoxPressNoButton)
 {
     ShowWindow();
-    QWidget* edit = qtbackend::WidgetOf(Form1->Edit1->Peer());
     Form1->Edit1->Text = "4";
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
-    }
-    QApplication::processEvents();
+    for (driver::Key key : {driver::Key::Return, driver::Key::KeypadEnter, driver::Key::Escape})
+        driver::SendKey(Form1->Edit1, key);
+    driver::RunEvents();
     EXPECT_EQ(recorder_.Journal, Journal{});
     EXPECT_EQ(Describe(Board), Describe(NewGameBoard()));
     EXPECT_EQ(PlayerToMove(), 1);

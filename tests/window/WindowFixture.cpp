@@ -1,10 +1,7 @@
 #include "WindowFixture.h"
 
+#include "Driver.h"
 #include "FindFour.h"
-#include "QtPeers.h"
-
-#include <QApplication>
-#include <QPushButton>
 
 #include <sstream>
 
@@ -50,11 +47,9 @@ int PlayerToMove()
 
 void Press(TButton* button)
 {
-    auto* widget = qobject_cast<QPushButton*>(qtbackend::WidgetOf(button->Peer()));
-    ASSERT_NE(widget, nullptr) << button->Name << " has no push button";
-    // The widget follows the control's flag; a disabled one ignores the press.
-    ASSERT_EQ(widget->isEnabled(), button->Enabled.Get()) << button->Name;
-    widget->click();
+    // The button's own window follows the control's flag; a disabled one ignores the press.
+    ASSERT_EQ(driver::TakesPress(button), button->Enabled.Get()) << button->Name;
+    driver::Click(button);
 }
 
 void Play(int player, const std::string& text)
@@ -216,9 +211,7 @@ void WindowTest::CreateWindow()
 void WindowTest::ShowWindow()
 {
     Form1->Show();
-    // Showing, first activation and the first paint arrive as events.
-    for (int round = 0; round < 5; ++round)
-        QApplication::processEvents();
+    driver::RunEvents();
 }
 
 void WindowTest::TearDown()

@@ -9,6 +9,7 @@ last screen as wine-<scenario>.png in the current folder.
 """
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -88,6 +89,10 @@ class MissingFanfare(OnWine, e2e.MissingFanfare):
     pass
 
 
+class Focus(OnWine, e2e.Focus):
+    pass
+
+
 class MissingMusic(OnWine, e2e.Scenario):
     assets = tuple(a for a in ASSETS if a != "vrolijk.mp3")
 
@@ -104,6 +109,66 @@ class MissingMusic(OnWine, e2e.Scenario):
         d.click_control("Button5")
         self.assertNoDialog()
         self.play([(1, 4), (2, 4)])
+
+
+PROBE = os.environ.get("TORNAKEL_PROBE", os.path.join(os.path.dirname(PROGRAM), "accessible_probe.exe"))
+PIECE = {".": "leeg", "R": "rood", "Y": "geel"}
+ROLE_TABLE, ROLE_CELL, ROLE_TEXT, STATE_UNAVAILABLE = 0x18, 0x1D, 0x2A, 0x1
+
+
+class Accessible(OnWine, e2e.Scenario):
+    """The window as a screen reader reads it from a process of its own: the board from the
+    cells' names alone after every move, and each changed cell announced once."""
+
+    def probe(self, *args, timeout=60):
+        return subprocess.run([wine_desktop.WINE_RUN, self.desktop.state, PROBE, *args], env=self.desktop.env,
+                              capture_output=True, timeout=timeout, check=True).stdout.decode("utf-8")
+
+    def tree(self):
+        """Every object under the surface: (depth, role, state, name)."""
+        objects = []
+        for line in self.probe("tree").splitlines():
+            depth, role, state, name = (line.split(" ", 3) + [""])[:4]
+            objects.append((int(depth), int(role), int(state), name.strip()))
+        return objects
+
+    def assertBoardRead(self, board):
+        cells = [o for o in self.tree() if o[1] == ROLE_CELL]
+        expected = [f"rij {r + 1}, kolom {c + 1}: {PIECE[board[r][c]]}" for r in range(6) for c in range(7)]
+        self.assertEqual([o[3] for o in cells], expected, "the board as the cells' names tell it")
+
+    def assertEntries(self, mover):
+        entries = {o[3]: bool(o[2] & STATE_UNAVAILABLE) for o in self.tree() if o[3].startswith("Kolom voor")}
+        self.assertEqual(entries, {"Kolom voor speler 1 (rood)": mover != 1, "Kolom voor speler 2 (geel)": mover != 2},
+                         "the entry boxes by their names, the other player's disabled")
+
+    def test_the_board_is_read_from_the_cells(self):
+        d = self.desktop
+        d.start()
+        objects = self.tree()
+        names = [o[3] for o in objects]
+        self.assertEqual(names[:2], ["", "TORNAKEL!!!"], "the surface, then the heading")
+        self.assertEqual(names[2:6], ["1", "2", "3", "4"], "the column numbers")
+        self.assertEqual([o[3] for o in objects if o[1] == ROLE_TABLE], ["Speelbord"])
+        self.assertBoardRead(empty_board())
+        self.assertEntries(1)
+
+        listener = subprocess.Popen([wine_desktop.WINE_RUN, d.state, PROBE, "listen", "15"], env=d.env,
+                                    stdout=subprocess.PIPE)
+        self.addCleanup(listener.wait)
+        self.assertEqual(listener.stdout.readline().strip(), b"listening")
+        board = self.play([(1, 4)])
+        self.assertBoardRead(board)
+        self.assertEntries(2)
+        board = self.play([(2, 4)], board)
+        self.assertBoardRead(board)
+        self.assertEntries(1)
+        heard = [line.decode("utf-8").strip() for line in listener.stdout.read().splitlines()]
+        self.assertEqual(heard, ["changed rij 6, kolom 4: rood", "changed rij 5, kolom 4: geel"],
+                         "each piece announced once, nothing else")
+        # Answering the reader set COM up on the window's thread; the media device still opens.
+        d.click_control("Button4")
+        self.assertNoDialog()
 
 
 if __name__ == "__main__":

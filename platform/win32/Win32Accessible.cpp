@@ -1,0 +1,628 @@
+// The surface's painted items for assistive technology, on the system's accessibility objects
+// (IAccessible). The surface answers with an object of its own that wraps the system's object
+// for it: the system's answers for the surface itself and for its windowed controls, ours for the
+// painted items, which come first, in creation order, as they lie below the controls.
+
+#include "Win32Accessible.h"
+#include "WideText.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace win32backend {
+
+using backend::AccessibleItem;
+using backend::AccessibleRole;
+
+namespace {
+
+// The system's accessibility and COM libraries, loaded at the first question, from the system's
+// own folder only.
+struct Library {
+    decltype(&::CreateStdAccessibleObject) createStandard = nullptr;
+    decltype(&::LresultFromObject) lresultFromObject = nullptr;
+    decltype(&::AccessibleObjectFromWindow) objectFromWindow = nullptr;
+    decltype(&::SysAllocStringLen) allocString = nullptr;
+    bool loaded = false;
+};
+
+template <typename Function>
+void Find(HMODULE module, const char* name, Function& function)
+{
+    // Through the generic function type, which any function pointer may be turned into and back.
+    function = module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                      : nullptr;
+}
+
+const Library& System()
+{
+    static const Library library = [] {
+        Library found;
+        const HMODULE com = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE automation = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE accessibility = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        decltype(&::CoInitializeEx) initialize = nullptr;
+        Find(com, "CoInitializeEx", initialize);
+        Find(accessibility, "CreateStdAccessibleObject", found.createStandard);
+        Find(accessibility, "LresultFromObject", found.lresultFromObject);
+        Find(accessibility, "AccessibleObjectFromWindow", found.objectFromWindow);
+        Find(automation, "SysAllocStringLen", found.allocString);
+        found.loaded = initialize && found.createStandard && found.lresultFromObject && found.objectFromWindow &&
+                       found.allocString;
+        // Handing an object to another program goes through COM on the window's own thread. Its
+        // answer does not matter: if the thread has COM already, in whatever kind, that serves.
+        if (found.loaded)
+            initialize(nullptr, COINIT_APARTMENTTHREADED);
+        return found;
+    }();
+    return library;
+}
+
+HRESULT Text(const std::string& text, BSTR* out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    const std::wstring wide = Widen(text);
+    *out = System().allocString(wide.c_str(), static_cast<UINT>(wide.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+long ChildOf(const VARIANT& child)
+{
+    return child.vt == VT_I4 ? child.lVal : -1;
+}
+
+void SetChild(VARIANT* out, long id)
+{
+    out->vt = VT_I4;
+    out->lVal = id;
+}
+
+// An object of the system's accessibility interface that answers nothing itself but what the
+// object it wraps answers; the objects below answer their own questions and leave the rest.
+class Forwarding : public IAccessible {
+public:
+    explicit Forwarding(IAccessible* inner) : inner_(inner) {}
+    virtual ~Forwarding()
+    {
+        if (inner_)
+            inner_->Release();
+    }
+    Forwarding(const Forwarding&) = delete;
+    Forwarding& operator=(const Forwarding&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (IsEqualIID(id, __uuidof(IUnknown)) || IsEqualIID(id, __uuidof(IDispatch)) || IsEqualIID(id, __uuidof(IAccessible))) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+#define TORNAKEL_FORWARD(call) return inner_ ? inner_->call : DISP_E_MEMBERNOTFOUND
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { TORNAKEL_FORWARD(get_accParent(parent)); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { TORNAKEL_FORWARD(get_accChildCount(count)); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        TORNAKEL_FORWARD(get_accChild(child, out));
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override { TORNAKEL_FORWARD(get_accName(child, name)); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        TORNAKEL_FORWARD(get_accValue(child, value));
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
+    {
+        TORNAKEL_FORWARD(get_accDescription(child, text));
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override { TORNAKEL_FORWARD(get_accRole(child, role)); }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        TORNAKEL_FORWARD(get_accState(child, state));
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { TORNAKEL_FORWARD(get_accHelp(child, help)); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        TORNAKEL_FORWARD(get_accHelpTopic(file, child, topic));
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override
+    {
+        TORNAKEL_FORWARD(get_accKeyboardShortcut(child, keys));
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { TORNAKEL_FORWARD(get_accFocus(child)); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override
+    {
+        TORNAKEL_FORWARD(get_accSelection(children));
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        TORNAKEL_FORWARD(get_accDefaultAction(child, action));
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { TORNAKEL_FORWARD(accSelect(flags, child)); }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        TORNAKEL_FORWARD(accLocation(left, top, width, height, child));
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        TORNAKEL_FORWARD(accNavigate(direction, start, end));
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override { TORNAKEL_FORWARD(accHitTest(x, y, child)); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { TORNAKEL_FORWARD(accDoDefaultAction(child)); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { TORNAKEL_FORWARD(put_accName(child, name)); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        TORNAKEL_FORWARD(put_accValue(child, value));
+    }
+#undef TORNAKEL_FORWARD
+
+protected:
+    IAccessible* inner_;
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
+// A windowed control with the name the core gave it; the system answers all else.
+class Named : public Forwarding {
+public:
+    Named(IAccessible* inner, std::wstring name) : Forwarding(inner), name_(std::move(name)) {}
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (ChildOf(child) != CHILDID_SELF)
+            return Forwarding::get_accName(child, name);
+        if (!name)
+            return E_INVALIDARG;
+        *name = System().allocString(name_.c_str(), static_cast<UINT>(name_.size()));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    std::wstring name_;
+};
+
+LRESULT Hand(IAccessible* object, WPARAM wParam)
+{
+    const LRESULT result = System().lresultFromObject(__uuidof(IAccessible), wParam, object);
+    object->Release();
+    return result > 0 ? result : 0;
+}
+
+IAccessible* Standard(HWND hwnd)
+{
+    IAccessible* standard = nullptr;
+    if (FAILED(System().createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        return nullptr;
+    return standard;
+}
+
+} // namespace
+
+// What the objects handed out share with the window: the items as the core last described them,
+// and the names assistive technology last heard. `events` is null once the window has gone.
+struct SurfaceAccessibility::State {
+    HWND surface = nullptr;
+    backend::WindowEvents* events = nullptr;
+    bool described = false;
+    std::vector<AccessibleItem> items;
+    std::map<const void*, std::string> heard;
+
+    const std::vector<AccessibleItem>& Items()
+    {
+        if (!described && events) {
+            items = events->AccessibleItems();
+            heard.clear();
+            for (const AccessibleItem& item : items) {
+                heard[item.key] = events->AccessibleName(item);
+                for (const AccessibleItem& cell : item.cells)
+                    heard[cell.key] = events->AccessibleName(cell);
+            }
+            described = true;
+        }
+        return items;
+    }
+
+    // A painted item by its number among the surface's children (from 1), or a cell by its own
+    // number there (see CellId); null for any other number.
+    const AccessibleItem* ById(long id)
+    {
+        const auto& all = Items();
+        if (id >= 1 && id <= static_cast<long>(all.size()))
+            return &all[static_cast<std::size_t>(id - 1)];
+        const long table = (id >> 16) - 1, cell = (id & 0xFFFF) - 1;
+        if (id >= 0x10000 && cell >= 0 && table < static_cast<long>(all.size()) &&
+            cell < static_cast<long>(all[static_cast<std::size_t>(table)].cells.size()))
+            return &all[static_cast<std::size_t>(table)].cells[static_cast<std::size_t>(cell)];
+        return nullptr;
+    }
+
+    // A cell's number among the surface's own children: the surface names it in the events it
+    // sends, so that a cell can be asked about through the surface.
+    static long CellId(std::size_t table, std::size_t cell)
+    {
+        return static_cast<long>(((table + 1) << 16) | (cell + 1));
+    }
+
+    HRESULT Name(const AccessibleItem& item, BSTR* name) { return Text(events->AccessibleName(item), name); }
+
+    static HRESULT Role(const AccessibleItem& item, VARIANT* role)
+    {
+        if (!role)
+            return E_INVALIDARG;
+        role->vt = VT_I4;
+        switch (item.role) {
+        case AccessibleRole::Label: role->lVal = ROLE_SYSTEM_STATICTEXT; break;
+        case AccessibleRole::Graphic: role->lVal = ROLE_SYSTEM_GRAPHIC; break;
+        case AccessibleRole::Table: role->lVal = ROLE_SYSTEM_TABLE; break;
+        case AccessibleRole::Cell: role->lVal = ROLE_SYSTEM_CELL; break;
+        }
+        return S_OK;
+    }
+
+    HRESULT StateOf(const AccessibleItem& item, VARIANT* state)
+    {
+        if (!state)
+            return E_INVALIDARG;
+        state->vt = VT_I4;
+        state->lVal = STATE_SYSTEM_READONLY | (events->AccessibleVisible(item) && IsWindowVisible(surface)
+                                                   ? 0
+                                                   : STATE_SYSTEM_INVISIBLE);
+        return S_OK;
+    }
+
+    HRESULT Location(const AccessibleItem& item, long* left, long* top, long* width, long* height)
+    {
+        if (!left || !top || !width || !height)
+            return E_INVALIDARG;
+        const backend::Rect box = events->AccessibleBox(item);
+        POINT corner{box.left, box.top};
+        ClientToScreen(surface, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = box.width;
+        *height = box.height;
+        return S_OK;
+    }
+
+    // The item of `candidates` on top at a point of the screen, counted from 1; 0 for none.
+    long At(const std::vector<AccessibleItem>& candidates, long x, long y)
+    {
+        POINT point{x, y};
+        ScreenToClient(surface, &point);
+        for (std::size_t i = candidates.size(); i-- > 0;) {
+            const backend::Rect box = events->AccessibleBox(candidates[i]);
+            if (events->AccessibleVisible(candidates[i]) && point.x >= box.left && point.x < box.left + box.width &&
+                point.y >= box.top && point.y < box.top + box.height)
+                return static_cast<long>(i + 1);
+        }
+        return 0;
+    }
+};
+
+namespace {
+
+using State = SurfaceAccessibility::State;
+
+// A grid of painted items as a table, its cells as its children.
+class TableObject : public Forwarding {
+public:
+    TableObject(std::shared_ptr<State> state, std::size_t table)
+        : Forwarding(nullptr), state_(std::move(state)), table_(table)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
+    {
+        if (!parent)
+            return E_INVALIDARG;
+        *parent = nullptr;
+        if (!Here())
+            return RPC_E_DISCONNECTED;
+        return System().objectFromWindow(state_->surface, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IDispatch),
+                                         reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!count)
+            return E_INVALIDARG;
+        const AccessibleItem* table = Here();
+        *count = table ? static_cast<long>(table->cells.size()) : 0;
+        return table ? S_OK : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = nullptr;
+        return Item(child) ? S_FALSE : E_INVALIDARG;  // a cell has no object of its own
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        const AccessibleItem* item = Item(child);
+        return item ? state_->Name(*item, name) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        const AccessibleItem* item = Item(child);
+        return item ? State::Role(*item, role) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        const AccessibleItem* item = Item(child);
+        return item ? state_->StateOf(*item, state) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        const AccessibleItem* item = Item(child);
+        return item ? state_->Location(*item, left, top, width, height) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
+    {
+        if (!child)
+            return E_INVALIDARG;
+        const AccessibleItem* table = Here();
+        if (!table)
+            return RPC_E_DISCONNECTED;
+        if (const long cell = state_->At(table->cells, x, y)) {
+            SetChild(child, cell);
+            return S_OK;
+        }
+        if (state_->At({*table}, x, y)) {
+            SetChild(child, CHILDID_SELF);
+            return S_OK;
+        }
+        child->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override
+    {
+        if (!child)
+            return E_INVALIDARG;
+        child->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+
+private:
+    const AccessibleItem* Here()
+    {
+        if (!state_->events)
+            return nullptr;
+        const auto& items = state_->Items();
+        return table_ < items.size() && items[table_].role == AccessibleRole::Table ? &items[table_] : nullptr;
+    }
+
+    // The table itself or one of its cells, counted from 1.
+    const AccessibleItem* Item(const VARIANT& child)
+    {
+        const AccessibleItem* table = Here();
+        const long id = ChildOf(child);
+        if (!table || id < 0 || id > static_cast<long>(table->cells.size()))
+            return nullptr;
+        return id == CHILDID_SELF ? table : &table->cells[static_cast<std::size_t>(id - 1)];
+    }
+
+    std::shared_ptr<State> state_;
+    std::size_t table_;
+};
+
+// The surface: the system's own object for it, with the painted items as its first children.
+class SurfaceObject : public Forwarding {
+public:
+    SurfaceObject(IAccessible* standard, std::shared_ptr<State> state)
+        : Forwarding(standard), state_(std::move(state))
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!count)
+            return E_INVALIDARG;
+        if (!state_->events)
+            return RPC_E_DISCONNECTED;
+        *count = static_cast<long>(state_->Items().size() + Windows().size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = nullptr;
+        if (!state_->events)
+            return RPC_E_DISCONNECTED;
+        const long id = ChildOf(child);
+        const auto& items = state_->Items();
+        const std::vector<HWND> windows = Windows();
+        if (id > static_cast<long>(items.size()) && id <= static_cast<long>(items.size() + windows.size()))
+            return System().objectFromWindow(windows[static_cast<std::size_t>(id) - items.size() - 1],
+                                             static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+                                             reinterpret_cast<void**>(out));
+        const AccessibleItem* item = state_->ById(id);
+        if (!item)
+            return E_INVALIDARG;
+        if (item->role != AccessibleRole::Table)
+            return S_FALSE;  // a simple element, asked about through the surface
+        *out = new TableObject(state_, static_cast<std::size_t>(id - 1));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? state_->Name(*item, name) : Forwarding::get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? State::Role(*item, role) : Forwarding::get_accRole(child, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? state_->StateOf(*item, state) : Forwarding::get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? state_->Location(*item, left, top, width, height)
+                    : Forwarding::accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        return Painted(child) ? DISP_E_MEMBERNOTFOUND : Forwarding::get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
+    {
+        return Painted(child) ? DISP_E_MEMBERNOTFOUND : Forwarding::get_accDescription(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        return Painted(child) ? DISP_E_MEMBERNOTFOUND : Forwarding::get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        return Painted(start) ? E_NOTIMPL : Forwarding::accNavigate(direction, start, end);
+    }
+    // The windowed controls lie above every painted item; of those, a later one lies over an
+    // earlier one.
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
+    {
+        const HRESULT answer = Forwarding::accHitTest(x, y, child);
+        if (answer != S_OK || !child || child->vt != VT_I4 || child->lVal != CHILDID_SELF || !state_->events)
+            return answer;
+        const auto& items = state_->Items();
+        if (const long id = state_->At(items, x, y)) {
+            if (items[static_cast<std::size_t>(id - 1)].role == AccessibleRole::Table) {
+                child->vt = VT_DISPATCH;
+                child->pdispVal = new TableObject(state_, static_cast<std::size_t>(id - 1));
+            } else {
+                SetChild(child, id);
+            }
+        }
+        return S_OK;
+    }
+
+private:
+    // A painted item or a cell asked about through the surface; null for the surface itself and
+    // its windowed controls.
+    const AccessibleItem* Painted(const VARIANT& child)
+    {
+        const long id = ChildOf(child);
+        return id == CHILDID_SELF || !state_->events ? nullptr : state_->ById(id);
+    }
+
+    // The windowed controls in their order on the surface, which is the tab order.
+    std::vector<HWND> Windows() const
+    {
+        std::vector<HWND> windows;
+        for (HWND child = GetWindow(state_->surface, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            windows.push_back(child);
+        return windows;
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+} // namespace
+
+SurfaceAccessibility::SurfaceAccessibility(HWND surface, backend::WindowEvents& events)
+    : state_(std::make_shared<State>())
+{
+    state_->surface = surface;
+    state_->events = &events;
+}
+
+SurfaceAccessibility::~SurfaceAccessibility()
+{
+    state_->events = nullptr;
+    state_->items.clear();
+}
+
+LRESULT SurfaceAccessibility::Answer(WPARAM wParam)
+{
+    if (!System().loaded)
+        return 0;
+    IAccessible* standard = Standard(state_->surface);
+    if (!standard)
+        return 0;
+    return Hand(new SurfaceObject(standard, state_), wParam);
+}
+
+void SurfaceAccessibility::LookChanged(const void* key)
+{
+    if (!state_->described)
+        return;  // nobody has heard a name yet
+    const auto& items = state_->items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        long id = 0;
+        const AccessibleItem* item = nullptr;
+        if (items[i].key == key) {
+            id = static_cast<long>(i + 1);
+            item = &items[i];
+        }
+        for (std::size_t c = 0; !item && c < items[i].cells.size(); ++c)
+            if (items[i].cells[c].key == key) {
+                id = State::CellId(i, c);
+                item = &items[i].cells[c];
+            }
+        if (!item)
+            continue;
+        std::string name = state_->events->AccessibleName(*item);
+        std::string& heard = state_->heard[key];
+        if (name != heard) {
+            heard = std::move(name);
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, state_->surface, OBJID_CLIENT, id);
+        }
+        return;
+    }
+}
+
+void SurfaceAccessibility::ItemsChanged()
+{
+    if (!state_->described)
+        return;
+    state_->described = false;
+    state_->items.clear();
+    NotifyWinEvent(EVENT_OBJECT_REORDER, state_->surface, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT AnswerNamed(HWND control, const std::wstring& name, WPARAM wParam)
+{
+    if (!System().loaded)
+        return 0;
+    IAccessible* standard = Standard(control);
+    if (!standard)
+        return 0;
+    return Hand(new Named(standard, name), wParam);
+}
+
+} // namespace win32backend

@@ -1,0 +1,371 @@
+// The surface as assistive technology reads it, through the system's accessibility interface:
+// the painted items with their names, roles and places, a grid as a table of cells, the windowed
+// controls by the names the core gives them, and a changed name announced once.
+
+#include "WideText.h"
+#include "WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <oleacc.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wintest;
+using backend::AccessibleItem;
+using backend::AccessibleRole;
+
+// An interface pointer released when it goes.
+template <typename Interface>
+class Held {
+public:
+    Held() = default;
+    explicit Held(Interface* pointer) : pointer_(pointer) {}
+    ~Held()
+    {
+        if (pointer_)
+            pointer_->Release();
+    }
+    Held(Held&& other) noexcept : pointer_(other.pointer_) { other.pointer_ = nullptr; }
+    Held& operator=(Held&& other) noexcept
+    {
+        std::swap(pointer_, other.pointer_);
+        return *this;
+    }
+    Interface* operator->() const { return pointer_; }
+    Interface* get() const { return pointer_; }
+    Interface** out() { return &pointer_; }
+    explicit operator bool() const { return pointer_ != nullptr; }
+
+private:
+    Interface* pointer_ = nullptr;
+};
+
+VARIANT Child(long id)
+{
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::string NameOf(IAccessible* object, long id = CHILDID_SELF)
+{
+    BSTR name = nullptr;
+    if (object->get_accName(Child(id), &name) != S_OK || !name)
+        return "(no name)";
+    std::string text = Narrow(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+}
+
+long RoleOf(IAccessible* object, long id = CHILDID_SELF)
+{
+    VARIANT role;
+    VariantInit(&role);
+    if (object->get_accRole(Child(id), &role) != S_OK || role.vt != VT_I4)
+        return -1;
+    return role.lVal;
+}
+
+long StateOf(IAccessible* object, long id = CHILDID_SELF)
+{
+    VARIANT state;
+    VariantInit(&state);
+    if (object->get_accState(Child(id), &state) != S_OK || state.vt != VT_I4)
+        return -1;
+    return state.lVal;
+}
+
+long CountOf(IAccessible* object)
+{
+    long count = -1;
+    return object->get_accChildCount(&count) == S_OK ? count : -1;
+}
+
+RECT PlaceOf(IAccessible* object, long id = CHILDID_SELF)
+{
+    long left = 0, top = 0, width = 0, height = 0;
+    if (object->accLocation(&left, &top, &width, &height, Child(id)) != S_OK)
+        return {};
+    return {left, top, left + width, top + height};
+}
+
+// A child of its own object, or nothing for a simple element.
+Held<IAccessible> ObjectOf(IAccessible* parent, long id)
+{
+    Held<IDispatch> dispatch;
+    if (parent->get_accChild(Child(id), dispatch.out()) != S_OK || !dispatch)
+        return {};
+    Held<IAccessible> object;
+    dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
+    return object;
+}
+
+Held<IAccessible> ObjectOfWindow(HWND hwnd, LONG which = OBJID_CLIENT)
+{
+    Held<IAccessible> object;
+    AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(which), __uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
+    return object;
+}
+
+// The names announced as changed on this thread, read back from the objects the events name.
+std::vector<std::string>* heardNames = nullptr;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (event != EVENT_OBJECT_NAMECHANGE || !heardNames)
+        return;
+    Held<IAccessible> source;
+    VARIANT id;
+    VariantInit(&id);
+    if (AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), source.out(), &id) !=
+            S_OK ||
+        id.vt != VT_I4)
+        heardNames->push_back("(unreadable)");
+    else
+        heardNames->push_back(NameOf(source.get(), id.lVal));
+}
+
+// A heading, a disc and a board of two rows and three columns, painted and described; an entry
+// box named by the core, a disabled one, and a button above them.
+class Accessible : public WindowTest {
+protected:
+    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        MakeWindow({420, 300}, {300, 200});
+        Describe(heading, AccessibleRole::Label, "TORNAKEL!!!", {10, 10, 100, 20});
+        Describe(disc, AccessibleRole::Graphic, "Speler 1", {150, 10, 40, 40});
+        AccessibleItem table;
+        table.role = AccessibleRole::Table;
+        table.key = &board;
+        table.rows = 2;
+        table.columns = 3;
+        core.names[&board] = "Speelbord";
+        core.boxes[&board] = {10, 60, 88, 59};
+        for (int i = 0; i < 6; ++i) {
+            AccessibleItem cell;
+            cell.role = AccessibleRole::Cell;
+            cell.key = &cells[i];
+            cell.row = i / 3;
+            cell.column = i % 3;
+            core.names[&cells[i]] = CellName(i, "leeg");
+            core.boxes[&cells[i]] = {10 + 29 * cell.column, 60 + 29 * cell.row, 30, 30};
+            table.cells.push_back(cell);
+        }
+        core.accessible.push_back(table);
+        for (const AccessibleItem& item : core.accessible)
+            for (const AccessibleItem& cell : item.cells.empty() ? std::vector<AccessibleItem>{item} : item.cells)
+                if (cell.role != AccessibleRole::Table)
+                    core.painted.push_back(Square(core.boxes[cell.key], kWhite));
+
+        AddControl(backend::ControlKind::Edit, "Edit1", {200, 60, 80, 21})
+            ->SetAccessibleName("Kolom voor speler 1 (rood)");
+        AddControl(backend::ControlKind::Edit, "Edit2", {200, 90, 80, 21}, false)
+            ->SetAccessibleName("Kolom voor speler 2 (geel)");
+        AddControl(backend::ControlKind::Button, "Button1", {200, 120, 80, 25});
+        ShowWindow();
+    }
+
+    void Describe(const int& key, AccessibleRole role, const std::string& name, backend::Rect box)
+    {
+        AccessibleItem item;
+        item.role = role;
+        item.key = &key;
+        core.accessible.push_back(item);
+        core.names[&key] = name;
+        core.boxes[&key] = box;
+    }
+
+    static std::string CellName(int index, const char* what)
+    {
+        return "rij " + std::to_string(index / 3 + 1) + ", kolom " + std::to_string(index % 3 + 1) + ": " + what;
+    }
+
+    RECT OnScreen(backend::Rect box) const
+    {
+        POINT corner{box.left, box.top};
+        ClientToScreen(Surface(), &corner);
+        return {corner.x, corner.y, corner.x + box.width, corner.y + box.height};
+    }
+
+    int heading = 0, disc = 0, board = 0;
+    int cells[6] = {};
+};
+
+TEST_F(Accessible, TheSurfaceHoldsThePaintedItemsThenTheControls)
+{
+    EXPECT_EQ(core.described, 0) << "nothing is described before anyone asks";
+    Held<IAccessible> surface = ObjectOfWindow(Surface());
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(CountOf(surface.get()), 3 + 3);
+
+    const struct {
+        long id;
+        long role;
+        std::string name;
+        const int* key;
+    } painted[] = {
+        {1, ROLE_SYSTEM_STATICTEXT, "TORNAKEL!!!", &heading},
+        {2, ROLE_SYSTEM_GRAPHIC, "Speler 1", &disc},
+    };
+    for (const auto& c : painted) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ObjectOf(surface.get(), c.id)) << "a simple element";
+        EXPECT_EQ(NameOf(surface.get(), c.id), c.name);
+        EXPECT_EQ(RoleOf(surface.get(), c.id), c.role);
+        const RECT place = PlaceOf(surface.get(), c.id), expected = OnScreen(core.boxes[c.key]);
+        EXPECT_TRUE(EqualRect(&place, &expected));
+        EXPECT_EQ(StateOf(surface.get(), c.id) & STATE_SYSTEM_INVISIBLE, 0);
+    }
+
+    Held<IAccessible> table = ObjectOf(surface.get(), 3);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(NameOf(table.get()), "Speelbord");
+    EXPECT_EQ(RoleOf(table.get()), ROLE_SYSTEM_TABLE);
+    ASSERT_EQ(CountOf(table.get()), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(NameOf(table.get(), i + 1), CellName(i, "leeg"));
+        EXPECT_EQ(RoleOf(table.get(), i + 1), ROLE_SYSTEM_CELL);
+        const RECT place = PlaceOf(table.get(), i + 1), expected = OnScreen(core.boxes[&cells[i]]);
+        EXPECT_TRUE(EqualRect(&place, &expected));
+    }
+    Held<IDispatch> parent;
+    ASSERT_EQ(table->get_accParent(parent.out()), S_OK);
+    EXPECT_TRUE(parent);
+
+    // The windowed controls after them, in tab order, each as the system's object for its window.
+    const char* const controls[] = {"Edit1", "Edit2", "Button1"};
+    for (long i = 0; i < 3; ++i) {
+        SCOPED_TRACE(controls[i]);
+        Held<IAccessible> window = ObjectOf(surface.get(), 4 + i);
+        ASSERT_TRUE(window);
+        HWND hwnd = nullptr;
+        EXPECT_EQ(WindowFromAccessibleObject(window.get(), &hwnd), S_OK);
+        EXPECT_EQ(hwnd, win32backend::HandleOf(Peer(controls[i])));
+    }
+    EXPECT_EQ(core.described, 1) << "described once for all the questions";
+}
+
+TEST_F(Accessible, EntryBoxesAnswerToTheirNamesAndADisabledOneSaysSo)
+{
+    const struct {
+        const char* control;
+        std::string name;
+        long role;
+        bool unavailable;
+    } cases[] = {
+        {"Edit1", "Kolom voor speler 1 (rood)", ROLE_SYSTEM_TEXT, false},
+        {"Edit2", "Kolom voor speler 2 (geel)", ROLE_SYSTEM_TEXT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        Held<IAccessible> control = ObjectOfWindow(win32backend::HandleOf(Peer(c.control)));
+        ASSERT_TRUE(control);
+        EXPECT_EQ(NameOf(control.get()), c.name);
+        EXPECT_EQ(RoleOf(control.get()), c.role);
+        EXPECT_EQ((StateOf(control.get()) & STATE_SYSTEM_UNAVAILABLE) != 0, c.unavailable);
+    }
+    // Typing still reaches the box that answers to its name.
+    Peer("Edit1")->SetText("4");
+    EXPECT_EQ(Peer("Edit1")->Text(), "4");
+}
+
+TEST_F(Accessible, WhatLiesAtAPointOfTheScreenIsFound)
+{
+    const struct {
+        const char* what;
+        backend::Rect box;
+        std::string name;
+    } cases[] = {
+        {"the heading", core.boxes[&heading], "TORNAKEL!!!"},
+        {"a cell", core.boxes[&cells[4]], CellName(4, "leeg")},
+        {"an entry box", {200, 60, 80, 21}, "Kolom voor speler 1 (rood)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT box = OnScreen(c.box);
+        Held<IAccessible> found;
+        VARIANT child;
+        VariantInit(&child);
+        ASSERT_EQ(AccessibleObjectFromPoint({box.left + 12, box.top + 12}, found.out(), &child), S_OK);
+        ASSERT_EQ(child.vt, VT_I4);
+        EXPECT_EQ(NameOf(found.get(), child.lVal), c.name);
+    }
+}
+
+TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
+{
+    std::vector<std::string> heard;
+    heardNames = &heard;
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, Heard,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+
+    // Before any question, a change costs nothing and is not announced.
+    core.names[&cells[5]] = CellName(5, "rood");
+    window->AccessibleLookChanged(&cells[5]);
+    Settle(20ms);
+    EXPECT_EQ(core.described, 0);
+    EXPECT_TRUE(heard.empty());
+
+    Held<IAccessible> surface = ObjectOfWindow(Surface());
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(CountOf(surface.get()), 6);
+
+    core.names[&cells[2]] = CellName(2, "geel");
+    core.names[&heading] = "Speler 2 heeft gewonnen";
+    for (const void* key : {static_cast<const void*>(&cells[2]), static_cast<const void*>(&cells[2]),
+                            static_cast<const void*>(&cells[1]), static_cast<const void*>(&heading),
+                            static_cast<const void*>(&disc)})
+        window->AccessibleLookChanged(key);  // repainted: twice for the new piece, and unchanged ones
+    Settle(40ms);
+    EXPECT_EQ(heard, (std::vector<std::string>{CellName(2, "geel"), "Speler 2 heeft gewonnen"}));
+
+    // The board emptied: each changed cell once. The last cell was red when the tree was first
+    // read, so its change back is news.
+    heard.clear();
+    for (int i : {2, 5})
+        core.names[&cells[i]] = CellName(i, "leeg");
+    for (const int& cell : cells)
+        window->AccessibleLookChanged(&cell);
+    Settle(40ms);
+    EXPECT_EQ(heard, (std::vector<std::string>{CellName(2, "leeg"), CellName(5, "leeg")}));
+
+    UnhookWinEvent(hook);
+    heardNames = nullptr;
+}
+
+TEST_F(Accessible, NewItemsAreReadAfreshAndObjectsOutliveTheirWindow)
+{
+    Held<IAccessible> surface = ObjectOfWindow(Surface());
+    ASSERT_TRUE(surface);
+    Held<IAccessible> table = ObjectOf(surface.get(), 3);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(CountOf(surface.get()), 6);
+
+    core.accessible.erase(core.accessible.begin());  // the heading goes
+    core.hidden[&disc] = true;
+    window->AccessibleItemsChanged();
+    EXPECT_EQ(CountOf(surface.get()), 5);
+    EXPECT_EQ(NameOf(surface.get(), 1), "Speler 1");
+    EXPECT_NE(StateOf(surface.get(), 1) & STATE_SYSTEM_INVISIBLE, 0);
+    EXPECT_EQ(core.described, 2);
+
+    peers.clear();
+    window.reset();
+    Settle(20ms);
+    long count = 0;
+    EXPECT_NE(table->get_accChildCount(&count), S_OK) << "gone with its window";
+    EXPECT_NE(NameOf(table.get(), 1), CellName(0, "leeg"));
+}
+
+} // namespace

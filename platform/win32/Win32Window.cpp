@@ -121,38 +121,30 @@ bool Pressed(int key)
 } // namespace
 
 struct WindowProcs {
-    static LRESULT CALLBACK Frame(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    // The frame and the surface each have a procedure of this form: the first message ties the
+    // handle to the Win32Window that is making it, and every message goes to that window's handler.
+    template <HWND Win32Window::*Handle, LRESULT (Win32Window::*Handler)(UINT, WPARAM, LPARAM)>
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_NCCREATE) {
             auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-            window->frame_ = hwnd;
+            window->*Handle = hwnd;
         }
         auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        return window ? window->FrameMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    static LRESULT CALLBACK Surface(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE) {
-            auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-            window->surface_ = hwnd;
-        }
-        auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        return window ? window->SurfaceMessage(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+        return window ? (window->*Handler)(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
     static void Register()
     {
         static const bool registered = [] {
             WNDCLASSW frame{};
-            frame.lpfnWndProc = &WindowProcs::Frame;
+            frame.lpfnWndProc = &Procedure<&Win32Window::frame_, &Win32Window::FrameMessage>;
             frame.hInstance = GetModuleHandleW(nullptr);
             frame.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             frame.lpszClassName = kFrameClass;
             WNDCLASSW surface{};
-            surface.lpfnWndProc = &WindowProcs::Surface;
+            surface.lpfnWndProc = &Procedure<&Win32Window::surface_, &Win32Window::SurfaceMessage>;
             surface.hInstance = GetModuleHandleW(nullptr);
             surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             surface.lpszClassName = kSurfaceClass;

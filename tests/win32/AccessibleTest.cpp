@@ -2,12 +2,10 @@
 // the painted items with their names, roles and places, a grid as a table of cells, the windowed
 // controls by the names the core gives them, and a changed name announced once.
 
-#include "WideText.h"
+#include "AccessibleReading.h"
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <oleacc.h>
 
 #include <string>
 #include <vector>
@@ -17,69 +15,6 @@ namespace {
 using namespace wintest;
 using backend::AccessibleItem;
 using backend::AccessibleRole;
-
-// An interface pointer released when it goes.
-template <typename Interface>
-class Held {
-public:
-    Held() = default;
-    explicit Held(Interface* pointer) : pointer_(pointer) {}
-    ~Held()
-    {
-        if (pointer_)
-            pointer_->Release();
-    }
-    Held(Held&& other) noexcept : pointer_(other.pointer_) { other.pointer_ = nullptr; }
-    Held& operator=(Held&& other) noexcept
-    {
-        std::swap(pointer_, other.pointer_);
-        return *this;
-    }
-    Interface* operator->() const { return pointer_; }
-    Interface* get() const { return pointer_; }
-    Interface** out() { return &pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-VARIANT Child(long id)
-{
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
-std::string NameOf(IAccessible* object, long id = CHILDID_SELF)
-{
-    BSTR name = nullptr;
-    if (object->get_accName(Child(id), &name) != S_OK || !name)
-        return "(no name)";
-    std::string text = Narrow(std::wstring(name, SysStringLen(name)));
-    SysFreeString(name);
-    return text;
-}
-
-long RoleOf(IAccessible* object, long id = CHILDID_SELF)
-{
-    VARIANT role;
-    VariantInit(&role);
-    if (object->get_accRole(Child(id), &role) != S_OK || role.vt != VT_I4)
-        return -1;
-    return role.lVal;
-}
-
-long StateOf(IAccessible* object, long id = CHILDID_SELF)
-{
-    VARIANT state;
-    VariantInit(&state);
-    if (object->get_accState(Child(id), &state) != S_OK || state.vt != VT_I4)
-        return -1;
-    return state.lVal;
-}
 
 long CountOf(IAccessible* object)
 {
@@ -103,13 +38,6 @@ Held<IAccessible> ObjectOf(IAccessible* parent, long id)
         return {};
     Held<IAccessible> object;
     dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
-    return object;
-}
-
-Held<IAccessible> ObjectOfWindow(HWND hwnd, LONG which = OBJID_CLIENT)
-{
-    Held<IAccessible> object;
-    AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(which), __uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
     return object;
 }
 

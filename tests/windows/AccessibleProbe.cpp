@@ -5,8 +5,7 @@
 //                                    a windowed control by its client object
 //   accessible_probe listen SECONDS  each name announced as changed on a surface: "changed <name>"
 
-#include <windows.h>
-#include <oleacc.h>
+#include "AccessibleReading.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,41 +13,13 @@
 
 namespace {
 
+using namespace wintest;
+
 HWND surface = nullptr;
-
-std::string Utf8(BSTR text)
-{
-    if (!text)
-        return {};
-    const int length = static_cast<int>(SysStringLen(text));
-    std::string result(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), static_cast<int>(result.size()), nullptr, nullptr);
-    SysFreeString(text);
-    return result;
-}
-
-VARIANT Child(long id)
-{
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
-long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IAccessible* object, long id)
-{
-    VARIANT value;
-    VariantInit(&value);
-    return (object->*get)(Child(id), &value) == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-}
 
 void Print(IAccessible* object, long id, int depth)
 {
-    BSTR name = nullptr;
-    object->get_accName(Child(id), &name);
-    std::printf("%d %ld %ld %s\n", depth, Number(&IAccessible::get_accRole, object, id),
-                Number(&IAccessible::get_accState, object, id), Utf8(name).c_str());
+    std::printf("%d %ld %ld %s\n", depth, RoleOf(object, id), StateOf(object, id), NameOf(object, id).c_str());
     if (id != CHILDID_SELF)
         return;
     long count = 0;
@@ -64,15 +35,9 @@ void Print(IAccessible* object, long id, int depth)
         HWND window = nullptr;
         if (child && WindowFromAccessibleObject(child, &window) == S_OK && window && window != surface) {
             // A windowed control: what a screen reader reads of it is its client object.
-            IAccessible* client = nullptr;
-            if (AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                           reinterpret_cast<void**>(&client)) == S_OK) {
-                BSTR controlName = nullptr;
-                client->get_accName(Child(CHILDID_SELF), &controlName);
-                std::printf("%d %ld %ld %s\n", depth + 1, Number(&IAccessible::get_accRole, client, CHILDID_SELF),
-                            Number(&IAccessible::get_accState, client, CHILDID_SELF), Utf8(controlName).c_str());
-                client->Release();
-            }
+            if (const Held<IAccessible> client = ObjectOfWindow(window))
+                std::printf("%d %ld %ld %s\n", depth + 1, RoleOf(client.get()), StateOf(client.get()),
+                            NameOf(client.get()).c_str());
             child->Release();
         } else if (child) {
             Print(child, CHILDID_SELF, depth + 1);
@@ -107,7 +72,7 @@ void CALLBACK Changed(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, 
         return;
     BSTR name = nullptr;
     source->get_accName(id, &name);
-    std::printf("changed %s\n", Utf8(name).c_str());
+    std::printf("changed %s\n", TakeText(name).c_str());
     std::fflush(stdout);
     source->Release();
 }

@@ -146,17 +146,26 @@ struct WindowProcs {
             // the desktop's current look, and buttons whose caption the window draws.
             INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
             InitCommonControlsEx(&controls);
-            WNDCLASSW frame{};
+            WNDCLASSEXW frame{};
+            frame.cbSize = sizeof frame;
             frame.lpfnWndProc = &Procedure<&Win32Window::frame_, &Win32Window::FrameMessage>;
             frame.hInstance = GetModuleHandleW(nullptr);
             frame.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             frame.lpszClassName = kFrameClass;
+            // The program's own icon, where it has one, in the title bar, the taskbar and Alt+Tab:
+            // each at the size drawn for it rather than one scaled.
+            const auto icon = [](int width, int height) {
+                return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                     GetSystemMetrics(width), GetSystemMetrics(height), LR_SHARED));
+            };
+            frame.hIcon = icon(SM_CXICON, SM_CYICON);
+            frame.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
             WNDCLASSW surface{};
             surface.lpfnWndProc = &Procedure<&Win32Window::surface_, &Win32Window::SurfaceMessage>;
             surface.hInstance = GetModuleHandleW(nullptr);
             surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             surface.lpszClassName = kSurfaceClass;
-            return RegisterClassW(&frame) && RegisterClassW(&surface);
+            return RegisterClassExW(&frame) && RegisterClassW(&surface);
         }();
         (void)registered;
     }

@@ -58,6 +58,14 @@ int Scaled(int value, int numerator, int denominator)
     return static_cast<int>((static_cast<long long>(value) * numerator) / denominator);
 }
 
+// As Windows' MulDiv: rounded to the nearest, halves away from zero.
+int ScaledRounded(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>((product < 0 ? product - half : product + half) / denominator);
+}
+
 // Scales a box's first and last pixel rather than its size: neighbours that share a pixel (the
 // board's cells share their outlines) still share one, where a separately rounded size would
 // leave some of them side by side with a double outline.
@@ -141,6 +149,14 @@ void TForm::CreateFromText(const std::string& text, const std::string& fileName)
 
 void TForm::Finish()
 {
+    // The layout was drawn at PixelsPerInch: on a display of other pixels per inch the window
+    // font, whose height is in pixels, grows or shrinks with them first.
+    const int display = backend::Toolkit().PixelsPerInch();
+    const bool otherDisplay = PixelsPerInch > 0 && display > 0 && display != PixelsPerInch;
+    if (otherDisplay) {
+        Font.Height = ScaledRounded(Font.Height, display, PixelsPerInch);
+        PixelsPerInch = display;
+    }
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
     // not, every place and size grows or shrinks with it. The frame keeps its size.
     const int actual = TextHeightOf(Font);
@@ -152,7 +168,9 @@ void TForm::Finish()
             if (!control->ParentFont)
                 control->Font.Height = Scaled(control->Font.Height, actual, designed);
         }
-        Font.Height = Scaled(Font.Height, actual, designed);
+        // A window font grown with the display has its size already.
+        if (!otherDisplay)
+            Font.Height = Scaled(Font.Height, actual, designed);
         Width = backend::DesignFrameWidth + Scaled(Width - backend::DesignFrameWidth, actual, designed);
         Height = backend::DesignFrameHeight + Scaled(Height - backend::DesignFrameHeight, actual, designed);
         TextHeight = actual;

@@ -232,6 +232,9 @@ public:
     virtual std::unique_ptr<Window> NewWindow(const WindowParams& params, WindowEvents& events) = 0;
     // The size of one line of `text` in `font` (an empty text gives the line's height).
     virtual Size MeasureText(const Font& font, const std::string& text) const = 0;
+    // The display's pixels per inch, where the desktop sets them for programs that scale their own
+    // windows; 96, the layout's own, where it does not.
+    virtual int PixelsPerInch() const { return 96; }
 
     // A modal box centred on the screen: the caption, the text (a carriage return starts a new
     // line), one OK button, and the stop icon for an error. Returns once it is closed.

@@ -535,7 +535,8 @@ class Desktop:
         return Snapshot(self.framebuffer)
 
     def focused_window(self):
-        """The top-level window that has the keyboard's focus, or None."""
+        """The top-level window that has the keyboard's focus, or None when no top-level window
+        has it (under Wine, one of its own windows may)."""
         out = self.xdotool("getwindowfocus", check=False).strip()
         return int(out) if out.isdigit() else None
 

@@ -108,8 +108,11 @@ class Scenario(unittest.TestCase):
         """While `dialog` is open, the window behind it is inactive and still shows whose turn it
         is (a caption drawn in the inactive window's colours would lose its own), and presses on
         the window's buttons change nothing."""
-        desktop.wait_until(lambda: self.desktop.focused_window() not in (None, self.desktop.main_window), 5,
-                           "the box to take the focus from the window")
+        try:
+            desktop.wait_until(lambda: self.desktop.focused_window() != self.desktop.main_window, 5,
+                               "the box to take the focus from the window")
+        except TimeoutError:
+            self.fail("the window behind the box keeps the focus")
         self.assertEqual(self.desktop.turn(), mover, "whose button is enabled, seen behind the box")
         before = self.desktop.cells()
         for control in ("Button3", desktop.PLAYER_CONTROLS[mover][1]):

@@ -34,6 +34,12 @@ public:
     {
         return !form_.dying_ && AccessibleVisibleOf(form_, item);
     }
+    void Closing() override
+    {
+        // Closing the main window ends the program: no sound of it may go on meanwhile.
+        if (Application->MainForm() == &form_)
+            Application->CloseMediaPlayers();
+    }
 
 private:
     TForm& form_;

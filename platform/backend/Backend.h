@@ -117,6 +117,9 @@ public:
     virtual std::string AccessibleName(const AccessibleItem& item) = 0;
     virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
     virtual bool AccessibleVisible(const AccessibleItem& item) = 0;
+    // The player closes the window: called before it leaves the screen, so that what belongs
+    // to it (its sound) ends no later than the window does.
+    virtual void Closing() {}
 };
 
 enum class ControlKind { Edit, Button, Memo };
@@ -243,8 +246,10 @@ public:
     virtual void Beep() = 0;
 
     virtual std::unique_ptr<MediaDevice> NewMediaDevice() = 0;
-    // Readies the media system so that the first Open does not wait for it. Safe from any
-    // thread and any number of times.
+    // Readies the media system so that the first Open does not wait for it, asked once the
+    // window shows. It must neither hold up the caller (a backend does the work on a thread of
+    // its own, or as its host's loop allows) nor the program's end: the program may end while it
+    // still runs, without waiting for it. Safe any number of times.
     virtual void WarmUpMedia() = 0;
 
     // Single-byte text of the program's own (the text file's lines, the captions) as this desktop

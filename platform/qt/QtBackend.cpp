@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -194,7 +195,10 @@ public:
 
     std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<QtMediaDevice>(); }
 
-    void WarmUpMedia() override { WarmUpAudio(); }
+    // On a thread of its own, let go: loading the synthesizer's soundfont alone takes a second on a
+    // busy machine, and a player who closes the window meanwhile must not wait for it. What the
+    // warm-up touches is never destroyed (see SoundEngine.h), so the program may end under it.
+    void WarmUpMedia() override { std::thread(WarmUpAudio).detach(); }
 
 private:
     int argc_ = 1;

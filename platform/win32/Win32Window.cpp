@@ -513,6 +513,7 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: {
         // The window belongs to its form, which destroys it; closing only hides it, and the
         // last one hidden ends the event loop.
+        events_.Closing();
         ShowWindow(frame_, SW_HIDE);
         const auto& all = AllWindows();
         if (std::none_of(all.begin(), all.end(), [](Win32Window* window) { return window->Showing(); }))

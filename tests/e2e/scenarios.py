@@ -105,7 +105,15 @@ class Scenario(unittest.TestCase):
         self.assertEqual(text, expected, "the dialog's text as read back by OCR")
 
     def assertModal(self, dialog, mover):
-        """While `dialog` is open, presses on the window's buttons change nothing."""
+        """While `dialog` is open, the window behind it is inactive and still shows whose turn it
+        is (a caption drawn in the inactive window's colours would lose its own), and presses on
+        the window's buttons change nothing."""
+        try:
+            desktop.wait_until(lambda: self.desktop.focused_window() != self.desktop.main_window, 5,
+                               "the box to take the focus from the window")
+        except TimeoutError:
+            self.fail("the window behind the box keeps the focus")
+        self.assertEqual(self.desktop.turn(), mover, "whose button is enabled, seen behind the box")
         before = self.desktop.cells()
         for control in ("Button3", desktop.PLAYER_CONTROLS[mover][1]):
             x, y = self.desktop.board.control_centre(control)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 TApplication theApplication;
@@ -55,17 +54,12 @@ void TApplication::Run()
     if (mainForm_) {
         mainForm_->Show();
         // A media system can take a tenth of a second to start: a window with media players has
-        // it readied beside the shown window, so that neither start-up nor the first sound waits.
+        // it readied once the window shows, so that neither start-up nor the first sound waits.
         const auto& owned = mainForm_->Components();
-        const bool media = std::any_of(owned.begin(), owned.end(), [](TComponent* component) {
-            return dynamic_cast<TMediaPlayer*>(component) != nullptr;
-        });
-        std::thread warmUp;
-        if (media)
-            warmUp = std::thread([] { backend::Toolkit().WarmUpMedia(); });
+        if (std::any_of(owned.begin(), owned.end(),
+                        [](TComponent* component) { return dynamic_cast<TMediaPlayer*>(component) != nullptr; }))
+            backend::Toolkit().WarmUpMedia();
         backend::Toolkit().Run();
-        if (warmUp.joinable())
-            warmUp.join();
     }
     DestroyForms();
     backend::Toolkit().Stop();

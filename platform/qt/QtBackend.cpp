@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -148,9 +149,17 @@ public:
         return true;
     }
 
-    void Run() override { QApplication::exec(); }
+    void Run() override
+    {
+        QApplication::exec();
+        FinishWarmUp();
+    }
 
-    void Stop() override { toolkit_.reset(); }
+    void Stop() override
+    {
+        FinishWarmUp();
+        toolkit_.reset();
+    }
 
     std::string ProgramPath() const override
     {
@@ -175,12 +184,9 @@ public:
 
     void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
-        // A carriage return starts a new line; the text is never read as markup.
-        QString shown = ToQString(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // The text is never read as markup.
         DesktopMessageBox box(kind == backend::MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                              ToQString(caption), shown, QMessageBox::Ok);
+                              ToQString(caption), ToQString(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         // As the desktop's own message box: a plain OK without the style's icon, and wide enough
@@ -194,13 +200,25 @@ public:
 
     std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<QtMediaDevice>(); }
 
-    void WarmUpMedia() override { WarmUpAudio(); }
+    // The sound system takes a tenth of a second to start, beside the shown window.
+    void WarmUpMedia() override
+    {
+        if (!warmUp_.joinable())
+            warmUp_ = std::thread(WarmUpAudio);
+    }
 
 private:
+    void FinishWarmUp()
+    {
+        if (warmUp_.joinable())
+            warmUp_.join();
+    }
+
     int argc_ = 1;
     std::string name_;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit_;
+    std::thread warmUp_;
 };
 
 } // namespace

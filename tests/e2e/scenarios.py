@@ -469,13 +469,13 @@ class NoDisplay(unittest.TestCase):
     def test_the_line_names_the_program_file(self):
         """A copy of the program under another name says its own name, as a command does."""
         with tempfile.TemporaryDirectory(prefix="tornakel-e2e-") as scratch:
-            copy = os.path.join(scratch, "vier-op-een-rij")
+            copy = os.path.join(scratch, "Schijfval-Proef-B2")
             shutil.copy(os.path.abspath(PROGRAM), copy)
             env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": scratch}
             result = subprocess.run([copy], cwd=scratch, env=env,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=30)
             self.assertEqual(result.stdout.decode(errors="replace"),
-                             self.LINE.replace("tornakel:", "vier-op-een-rij:", 1))
+                             self.LINE.replace("tornakel:", "Schijfval-Proef-B2:", 1))
             self.assertEqual(result.returncode, 1)
 
 

@@ -4,9 +4,9 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FormFixture.h"
+#include "QtKeys.h"
 #include "StdCtrls.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -196,10 +196,7 @@ std::string NameOf(const TControl* control)
 
 void SendKey(QWidget* widget, int key, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
+    SendRealKey(widget, key, text);
     ProcessEvents();
 }
 
@@ -230,6 +227,7 @@ TEST(Focus, TabFollowsTabOrderAndSkipsWhatCannotTakeTheFocus)
     const std::vector<std::string> expected = {"Edit1", "Button2", "Memo1", "Edit1"};
     EXPECT_EQ(visited, expected);
     EXPECT_TRUE(form.clicks.empty());
+    EXPECT_TRUE(static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1))->toPlainText().isEmpty()) << "a Tab was typed";
 }
 
 TEST(Focus, EnterAndEscPressNoButton)
@@ -246,13 +244,13 @@ TEST(Focus, EnterAndEscPressNoButton)
         ProcessEvents();
         ASSERT_EQ(NameOf(form.FocusedControl()), control->Name);
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-            SendKey(QApplication::focusWidget(), key, key == Qt::Key_Escape ? QString(QChar(27)) : QStringLiteral("\r"));
+            SendKey(QApplication::focusWidget(), key);
         EXPECT_TRUE(form.clicks.empty());
         EXPECT_TRUE(form.Showing());
     }
 
     // The same way in, a space does press the focused button.
-    SendKey(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+    SendKey(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(form.clicks, std::vector<std::string>{"Button2"});
 }
 
@@ -289,9 +287,8 @@ TEST(Focus, AControlDisabledWhileItHasTheFocusLeavesItWithNoControlUntilTab)
         ProcessEvents();
         EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "the window keeps the keys";
-        for (const auto& [key, text] : {std::pair{Qt::Key_Space, QStringLiteral(" ")},
-                                        std::pair{Qt::Key_5, QStringLiteral("5")},
-                                        std::pair{Qt::Key_Return, QStringLiteral("\r")}})
+        for (const auto& [key, text] : {std::pair{Qt::Key_Space, QString()}, std::pair{Qt::Key_5, QStringLiteral("5")},
+                                        std::pair{Qt::Key_Return, QString()}})
             SendKey(QApplication::focusWidget(), key, text);
         EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
         EXPECT_TRUE(form.clicks.empty());

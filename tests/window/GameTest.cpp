@@ -295,6 +295,8 @@ namespace {
 struct Model {
     TBoard board = NewGameBoard();
     int toMove = 1;
+    // The victory tune is open from a win until the next new game, and only then.
+    bool tuneOpen = false;
 
     static bool HasFour(const TBoard& board, int player)
     {
@@ -379,6 +381,7 @@ TEST_F(RandomGame, ThousandsOfMovesKeepBoardShapesAndTurnInStep)
             // A new game, asked for at any moment.
             Press(Form1->Button3);
             model.board = NewGameBoard();
+            model.tuneOpen = false;
             script = random() % 3 == 0 ? 0 : drawn.size();
         } else if (roll < 5) {
             // The player not to move tries to press: nothing happens.
@@ -414,10 +417,12 @@ TEST_F(RandomGame, ThousandsOfMovesKeepBoardShapesAndTurnInStep)
                 if (Model::HasFour(model.board, player)) {
                     ++wins;
                     expected = {Message(player == 1 ? RedWins : YellowWins)};
+                    model.tuneOpen = true;
                 } else if (model.Full()) {
                     ++draws;
                     expected = {Beep(), Message(Draw)};
                     model.board = NewGameBoard();
+                    model.tuneOpen = false;
                 }
                 model.toMove = Other(player);
                 break;
@@ -435,6 +440,10 @@ TEST_F(RandomGame, ThousandsOfMovesKeepBoardShapesAndTurnInStep)
         ASSERT_EQ(PlayerToMove(), model.toMove) << "exactly one pair is enabled, the mover's";
         ASSERT_EQ(EditOf(player)->Text.Get(), textAfter);
         ASSERT_EQ(EditOf(Other(player))->Text.Get(), other);
+        // Checked at every step: a tune opened where it should not be also makes every later move
+        // slow, and the run would otherwise end on its time limit rather than here.
+        ASSERT_EQ(Form1->MediaPlayer2->IsOpen(), model.tuneOpen) << "the victory tune";
+        ASSERT_FALSE(Form1->MediaPlayer1->IsOpen()) << "the music";
     }
     // The game went everywhere it can go.
     EXPECT_GT(placed, 1000);

@@ -1,10 +1,10 @@
 #include "Driver.h"
 
+#include "QtKeys.h"
 #include "QtPeers.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,11 +64,7 @@ void SendKey(const TControl* control, Key key)
 {
     QWidget* widget = qtbackend::WidgetOf(control->Peer());
     ASSERT_NE(widget, nullptr) << control->Name << " has no widget";
-    const int code = key == Key::Return ? Qt::Key_Return : key == Key::KeypadEnter ? Qt::Key_Enter : Qt::Key_Escape;
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
+    SendRealKey(widget, key == Key::Return ? Qt::Key_Return : key == Key::KeypadEnter ? Qt::Key_Enter : Qt::Key_Escape);
 }
 
 std::string ShownText(const TControl* control)

@@ -220,8 +220,12 @@ public:
     void Build() const { Painted(); }
 
     // Drops the painted controls' side; unless `forGood`, it is built again when next asked for.
+    // Assistive technology that has it hears the old children go and the new ones come.
     void Forget(bool forGood)
     {
+        const bool announce = built_ && !forGood;
+        if (announce)
+            Announce(QAccessible::ObjectDestroyed);
         gone_ = gone_ || forGood;
         for (QAccessible::Id id : ids_)
             QAccessible::deleteAccessibleInterface(id);
@@ -229,9 +233,21 @@ public:
         children_.clear();
         items_.clear();
         built_ = false;
+        if (announce) {
+            Build();
+            Announce(QAccessible::ObjectCreated);
+        }
     }
 
 private:
+    void Announce(QAccessible::Event change) const
+    {
+        for (PaintedAccessible* child : children_) {
+            QAccessibleEvent event(child, change);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
     int Painted() const
     {
         if (!built_ && !gone_) {

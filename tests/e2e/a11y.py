@@ -29,6 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(ROOT, "build", "check", "tornakel"))
 ASSET_DIR = os.environ.get("TORNAKEL_ASSETS", os.path.join(ROOT, "assets"))
+# A window of the platform's own that describes its board only when its button is pressed.
+LATE_GRID = os.environ.get("TORNAKEL_LATE_GRID", os.path.join(ROOT, "build", "check", "tornakel_late_grid"))
 
 # How long a change that must not come is given to come anyway.
 QUIET = 0.6
@@ -476,7 +478,65 @@ class FollowGame(Scenario):
         self.assertBoard(empty_board(), "after the draw")
 
 
-SCENARIOS = [Tree, MovesAndNewGame, ListenOnly, Win, FollowGame]
+class LateGrid(unittest.TestCase):
+    """A grid added to a window after a screen reader has read the window's tree is announced:
+    the reader hears a table come among the surface's children, and finds it there, cells and all."""
+
+    def setUp(self):
+        self.desktop = ScreenReaderDesktop(LATE_GRID, ASSET_DIR, assets=())
+        self.desktop.__enter__()
+        self.addCleanup(self.desktop.close)
+        self.reader = ScreenReader()
+        self.pyatspi = self.reader.pyatspi
+        self.added = []
+        self.pyatspi.Registry.registerEventListener(self._hear_child, "object:children-changed")
+        self.desktop.start_program()
+
+    def _hear_child(self, event):
+        try:
+            child = event.any_data
+            self.added.append((event.type, event.source.getRoleName(), child.getRoleName(), child.name))
+        except Exception:  # a child that is gone again says nothing
+            self.added.append((event.type, None, None, None))
+
+    def button(self):
+        """The window's button, "Bord erbij", found by a screen reader's walk of the program."""
+        registry = self.pyatspi.Registry.getDesktop(0)
+        for app in (registry.getChildAtIndex(i) for i in range(registry.childCount)):
+            if app is None or app.name != os.path.basename(LATE_GRID):
+                continue
+            pending = children(app)
+            while pending:
+                node = pending.pop()
+                if node.getRoleName() == "push button" and node.name == "Bord erbij":
+                    return node
+                pending.extend(children(node))
+        return None
+
+    def test_the_board_added_later_is_announced_with_its_cells(self):
+        button = self.reader.wait_for(self.button, 20, "the window's button on the accessibility bus")
+        surface = button.parent
+        self.assertNotIn("table", [c.getRoleName() for c in children(surface)], "no board before the press")
+        self.reader.pump(0.3)
+        self.added.clear()
+
+        def board_announced():
+            return any(kind.startswith("object:children-changed:add") and (role, name) == ("table", "Proefbord")
+                       for kind, _, role, name in self.added)
+
+        button.queryAction().doAction(0)
+        try:
+            self.reader.wait_for(board_announced, 10, "the board announced among the window's children")
+        except TimeoutError:
+            self.fail(f"no board announced; heard {self.added}")
+        table = next(c for c in children(surface) if c.getRoleName() == "table")
+        self.assertEqual(table.name, "Proefbord")
+        self.assertEqual((table.queryTable().nRows, table.queryTable().nColumns), (2, 2))
+        self.assertEqual([c.name for c in children(table)],
+                         ["rij 1, kolom 1", "rij 1, kolom 2", "rij 2, kolom 1", "rij 2, kolom 2"])
+
+
+SCENARIOS = [Tree, MovesAndNewGame, ListenOnly, Win, FollowGame, LateGrid]
 
 if __name__ == "__main__":
     names = sys.argv[1:] or [s.__name__ for s in SCENARIOS]

@@ -57,6 +57,17 @@ PLAYER_CONTROLS = {1: ("Edit1", "Button1"), 2: ("Edit2", "Button2")}
 
 POLL = 0.02
 
+# The fonts the program and the window manager see: the DejaVu faces of packages.txt alone.
+FONTS_CONF = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support", "fonts.conf")
+# What a desktop session or its user may have set that would change what the program shows,
+# says or plays: its language, its toolkit's theme and scaling, where its sound goes.
+UNPINNED = ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+            "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+            "QT_LOGGING_RULES", "WAYLAND_DISPLAY", "LANGUAGE", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+            "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "GST_PLUGIN_PATH", "GST_PLUGIN_PATH_1_0",
+            "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_REGISTRY", "GST_REGISTRY_1_0",
+            "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS")
+
 
 def end_with_parent():
     """Run in a child before it starts: it gets SIGTERM when the test that started it dies, so a
@@ -376,13 +387,22 @@ class Desktop:
                 os.close(write_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                     "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "WAYLAND_DISPLAY"):
+        for name in UNPINNED:
             self.env.pop(name, None)
         runtime = os.path.join(self.scratch, "runtime")
         os.mkdir(runtime, 0o700)
+        # Its own home, so no settings of whoever runs the tests come in.
+        home = os.path.join(self.scratch, "home")
+        os.mkdir(home)
         self.env.update({
             "DISPLAY": self.display,
+            "LC_ALL": "C.UTF-8",
+            "LANG": "C.UTF-8",
+            "FONTCONFIG_FILE": FONTS_CONF,
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local"),
             "XDG_RUNTIME_DIR": runtime,
             # No sound server unless a test brings one; nothing may start one on its own.
             "PULSE_SERVER": "unix:" + os.path.join(runtime, "no-sound-server"),
@@ -396,12 +416,7 @@ class Desktop:
 
     def start_window_manager(self):
         """Starts openbox with Debian's own settings and waits until it manages the screen."""
-        home = os.path.join(self.scratch, "home")
-        os.mkdir(home)
-        # Its own home, so no settings of whoever runs the tests come in.
-        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local"))
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
 
         def managing():

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FormFixture.h"
+#include "StdCtrls.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
@@ -103,9 +104,9 @@ void ExpectTheDesktopsBox(const SeenBox& box)
     EXPECT_FALSE(box.flags.testFlag(Qt::WindowContextHelpButtonHint));
 }
 
-// Runs `show`, which must open a modal message box; reads the box once it is up and presses its
-// OK button (or, failing that, closes it, so that a fault cannot hang the test).
-SeenBox ReadModalBox(const std::function<void()>& show)
+// Runs `show`, which must open a modal message box; reads the box once it is up, runs `whileOpen`
+// and presses its OK button (or, failing that, closes it, so that a fault cannot hang the test).
+SeenBox ReadModalBox(const std::function<void()>& show, const std::function<void()>& whileOpen = {})
 {
     SeenBox seen;
     QObject context;
@@ -136,6 +137,8 @@ SeenBox ReadModalBox(const std::function<void()>& show)
         seen.width = box->width();
         seen.centre = box->frameGeometry().center();
         seen.screenCentre = box->screen()->availableGeometry().center();
+        if (whileOpen)
+            whileOpen();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else
@@ -198,6 +201,76 @@ TEST(RealDialogs, TheErrorBoxHasTheStopIconOneOkAndTheTitleAsCaption)
     EXPECT_EQ(box.format, Qt::PlainText);
     EXPECT_EQ(box.text.toStdString(), "'<i>7</i>x' is not a valid integer value.");
     ExpectTheDesktopsBox(box);
+}
+
+// A window with a button whose caption is red, as player 1's is.
+class TCaptionForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TCaptionForm"; }
+    TButton* Button1 = nullptr;
+
+protected:
+    std::string LayoutName() const override { return "Caption.form"; }
+    FormBindings Bindings() override { return {{Field("Button1", Button1)}, {}}; }
+};
+
+const char* const CaptionLayout = R"(object Form1: TCaptionForm
+  Width = 216
+  Height = 139
+  object Button1: TButton
+    Left = 8
+    Top = 8
+    Width = 89
+    Height = 25
+    Caption = 'Speler 1'
+    Font.Color = clRed
+    Font.Height = -16
+    Font.Name = 'MS Sans Serif'
+    Font.Style = [fsBold]
+    ParentFont = False
+  end
+end
+)";
+
+// The pixels of a widget, as it paints itself now, that are the caption's red.
+int RedPixelsOf(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            red += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+        }
+    return red;
+}
+
+// A box takes the activation from the window; the window's buttons keep their captions' colour.
+TEST(RealDialogs, AButtonsCaptionKeepsItsColourWhileABoxIsOpenOverItsWindow)
+{
+    TCaptionForm form(nullptr);
+    form.CreateFromText(Unscaled(CaptionLayout), "Caption.form");
+    form.Show();
+    FormWindow* window = WindowOf(form);
+    window->activateWindow();
+    ProcessEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+    QWidget* button = WidgetOf(form.Button1);
+    const int active = RedPixelsOf(button);
+    ASSERT_GT(active, 20) << "the caption is red in the active window";
+
+    bool windowInactive = false;
+    int behindTheBox = -1;
+    const SeenBox box = ReadModalBox([] { ShowMessage("Rij vol"); },
+                                     [&] {
+                                         ProcessEvents();
+                                         windowInactive = !window->isActiveWindow();
+                                         behindTheBox = RedPixelsOf(button);
+                                     });
+    ASSERT_TRUE(box.found);
+    ASSERT_TRUE(windowInactive) << "the box took the activation from the window";
+    EXPECT_EQ(behindTheBox, active) << "the caption's red behind the box";
 }
 
 TEST(RealDialogs, ABoxIsWideEnoughForItsWholeCaption)

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,6 +235,40 @@ TEST_F(Accessible, WhatLiesAtAPointOfTheScreenIsFound)
     }
 }
 
+// The player's number is painted over their disc, as the game paints it: at a point of the
+// number a reader finds the number, and around it the disc.
+TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
+{
+    int number = 0;
+    AccessibleItem label;
+    label.role = AccessibleRole::Label;
+    label.key = &number;
+    core.accessible.insert(core.accessible.begin() + 2, label);  // after the disc, so above it
+    core.names[&number] = "1";
+    core.boxes[&number] = {162, 16, 16, 28};
+
+    const struct {
+        const char* what;
+        POINT at;  // in the surface
+        std::string name;
+    } cases[] = {
+        {"the number's middle", {170, 30}, "1"},
+        {"the disc beside the number", {155, 30}, "Speler 1"},
+        {"the disc below the number", {170, 47}, "Speler 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        POINT point = c.at;
+        ClientToScreen(Surface(), &point);
+        Held<IAccessible> found;
+        VARIANT child;
+        VariantInit(&child);
+        ASSERT_EQ(AccessibleObjectFromPoint(point, found.out(), &child), S_OK);
+        ASSERT_EQ(child.vt, VT_I4);
+        EXPECT_EQ(NameOf(found.get(), child.lVal), c.name);
+    }
+}
+
 TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
 {
     std::vector<std::string> heard;
@@ -272,6 +311,37 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
     heardNames = nullptr;
 }
 
+// A new set of painted items is announced once someone has read the old one: a reader then
+// reads the surface's children afresh.
+TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAsAReorderOfTheSurface)
+{
+    static std::vector<std::pair<HWND, LONG>> heard;
+    heard.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+            if (object == OBJID_CLIENT)
+                heard.emplace_back(hwnd, child);
+        },
+        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+
+    // Before any question, nobody is told.
+    window->AccessibleItemsChanged();
+    Settle(20ms);
+    EXPECT_TRUE(heard.empty());
+
+    Held<IAccessible> surface = ObjectOfWindow(Surface());
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(CountOf(surface.get()), 6);
+    core.accessible.erase(core.accessible.begin());  // the heading goes
+    window->AccessibleItemsChanged();
+    Settle(40ms);
+    EXPECT_EQ(heard, (std::vector<std::pair<HWND, LONG>>{{Surface(), CHILDID_SELF}}));
+    EXPECT_EQ(CountOf(surface.get()), 5);
+    UnhookWinEvent(hook);
+}
+
 TEST_F(Accessible, NewItemsAreReadAfreshAndObjectsOutliveTheirWindow)
 {
     Held<IAccessible> surface = ObjectOfWindow(Surface());
@@ -294,6 +364,54 @@ TEST_F(Accessible, NewItemsAreReadAfreshAndObjectsOutliveTheirWindow)
     long count = 0;
     EXPECT_NE(table->get_accChildCount(&count), S_OK) << "gone with its window";
     EXPECT_NE(NameOf(table.get(), 1), CellName(0, "leeg"));
+}
+
+// Makes a window on this thread, has a reader in a thread of its own read it, and ends the process
+// with 0 if this thread is then in a single-threaded apartment, saying what it found.
+[[noreturn]] void ReadByAReaderAndSayTheApartment()
+{
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    if (CoGetApartmentType(&type, &qualifier) != CO_E_NOTINITIALIZED) {
+        std::fputs("[COM was set up before the window]\n", stderr);
+        std::exit(2);
+    }
+    std::string failure;
+    backend::Toolkit().Start(failure);
+    ScriptedCore core;
+    backend::WindowParams params;
+    params.frame = {40, 40, 300, 200};
+    std::unique_ptr<backend::Window> window = backend::Toolkit().NewWindow(params, core);
+    window->Show();
+    Settle();
+    const HWND surface = win32backend::WindowOf(window.get())->Surface();
+    long count = -1;
+    std::atomic<bool> done{false};
+    // In the apartment a reader's thread has.
+    std::thread reader([surface, &count, &done] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (Held<IAccessible> object = ObjectOfWindow(surface))
+            object->get_accChildCount(&count);
+        CoUninitialize();
+        done = true;
+    });
+    while (!done)
+        Settle(10ms);  // the reader's questions come to this thread
+    reader.join();
+    const HRESULT answer = CoGetApartmentType(&type, &qualifier);
+    std::fprintf(stderr, "[read %ld children; apartment %d]\n", count, answer == S_OK ? static_cast<int>(type) : -1);
+    window.reset();
+    std::exit(answer == S_OK && (type == APTTYPE_STA || type == APTTYPE_MAINSTA) ? 0 : 1);
+}
+
+// The window's thread stays in a single-threaded COM apartment once a reader has read the window:
+// the system's media devices, opened on that thread, rely on it. Shown in a process of its own,
+// whose thread nothing has set up COM on before.
+TEST(AccessibleDeathTest, AfterAReaderTheWindowsThreadIsStillInASingleThreadedApartment)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadByAReaderAndSayTheApartment(), ::testing::ExitedWithCode(0),
+                "\\[read 0 children; apartment ");
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// The window around the surface: its automatic scroll bars, and the keyboard as a player uses it
-// (the first focus, Tab and Shift+Tab along the tab order, keys that must press no button).
+// The window around the surface: its automatic scroll bars and the wheel, and the keyboard as a
+// player uses it (the first focus, Tab and Shift+Tab along the tab order, keys that must press no
+// button).
 
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +137,57 @@ TEST_F(Scrolling, ScrollingMovesPaintedControlsAndWindowedOnesTogether)
     EXPECT_GT(range, 8) << "the steps above were meant to move";
 }
 
+// The window opens partly beyond the screen's left edge, as the game's does; turning the wheel
+// towards the player moves the surface up to show what lies below, three lines a notch, and no
+// further than its ends.
+TEST_F(Scrolling, TheWheelScrollsTheSurfaceThreeLinesANotchTheWayItTurns)
+{
+    const int bottom = bare.height + 300;
+    window->SetExtent({bare.width - 40, bottom});
+    const backend::ControlPeer* button = AddControl(ControlKind::Button, "Button1", {20, bottom - 40, 65, 25});
+    RECT frame{};
+    GetWindowRect(Frame(), &frame);
+    SetWindowPos(Frame(), nullptr, -57, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetForegroundWindow(Frame());
+    SetFocus(Frame());
+    Settle();
+    ASSERT_TRUE(window->VertScrollBarVisible());
+    ASSERT_FALSE(window->HorzScrollBarVisible());
+    const int range = bottom - window->ClientSize().height;
+    POINT over{100, 40};  // on the screen, in the window
+    ClientToScreen(Frame(), &over);
+    ASSERT_GT(over.x, 0);
+    SetCursorPos(over.x, over.y);
+
+    const auto turn = [](int notches) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+        SendInput(1, &input, sizeof input);
+        Settle(30ms);
+    };
+    const struct {
+        const char* what;
+        int notches;  // away from the player, as a wheel counts them
+        int expected;
+    } steps[] = {
+        {"one notch towards the player", -1, 24},
+        {"two more", -2, 72},
+        {"one back", 1, 48},
+        {"far towards the player, to the end", -100, range},
+        {"far back, to the start", 100, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        turn(step.notches);
+        EXPECT_EQ(GetScrollPos(Frame(), SB_VERT), step.expected);
+        EXPECT_EQ(PlaceOf(button).y, bottom - 40 - step.expected) << "the surface moved with the bar";
+        EXPECT_EQ(PlaceOf(button).x, 20);
+    }
+    EXPECT_GT(range, 72) << "the steps above were meant to move";
+}
+
 // ---- the keyboard ----
 
 // Tab order differs from creation order; the disabled button and the hidden entry box come
@@ -198,6 +251,22 @@ TEST_F(Keys, TabAndShiftTabGoAlongTheTabOrderOverWhatCannotTakeTheFocus)
     }
     EXPECT_TRUE(pressed.empty());
     EXPECT_TRUE(Peer("Memo1")->Text().empty()) << "no tab typed into the memo";
+}
+
+// A refused entry stays in its box; tabbing back into the box, from either side, selects it, so
+// that what the player types replaces it.
+TEST_F(Keys, TabIntoAnEntryBoxSelectsItsTextSoTypingReplacesIt)
+{
+    // Tab order: Button1 (disabled), Memo1, Edit2 (hidden), Edit1, Button2.
+    for (const auto& [from, backwards] : {std::pair{"Memo1", false}, std::pair{"Button2", true}}) {
+        SCOPED_TRACE(std::string(from) + (backwards ? " then Shift+Tab" : " then Tab"));
+        Peer("Edit1")->SetText("12");
+        Focus(from);
+        PressKey(VK_TAB, backwards);
+        ASSERT_EQ(Focused(), "Edit1");
+        PressKey('4');
+        EXPECT_EQ(Peer("Edit1")->Text(), "4");
+    }
 }
 
 TEST_F(Keys, EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)

@@ -3,10 +3,14 @@
 
 #include "WindowFixture.h"
 
+#include "BackendTypes.h"
 #include "Driver.h"
 
 #include <cmath>
 #include <optional>
+
+// The layout built into the program, as the form reads it.
+std::string ReadLayoutResource(const std::string& name);
 
 using namespace windowtest;
 
@@ -143,6 +147,87 @@ TEST_F(WindowTest, WindowPropertiesAreThoseOfTheDesign)
     // media players do not count.
     EXPECT_EQ(Form1->HorzScrollRange(), 1049);
     EXPECT_EQ(Form1->VertScrollRange(), 609);
+}
+
+// The layout was drawn where the window's face had text 13 pixels high. Where the face's text is
+// another height, the whole window grows or shrinks by that height over 13: every place and size,
+// every font, the frame's inside. Shown here with the window's face made larger, so that it holds
+// on any desktop, whatever faces it has.
+TEST_F(BareStartTest, AWindowFaceOfAnotherTextHeightScalesTheWholeLayoutByItsRatio)
+{
+    scratch_.CopyAssets();
+    const std::string design = ReadLayoutResource("Unit1.form");
+    const auto replaced = [&design](const std::string& from, const std::string& to) {
+        const std::size_t at = design.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? design : design.substr(0, at) + to + design.substr(at + from.size());
+    };
+    TFont face;
+    face.Height = -11;
+    const int drawnFor = backend::Toolkit().MeasureText(ToFont(face), {}).height;
+    face.Height = -15;
+    const int actual = backend::Toolkit().MeasureText(ToFont(face), {}).height;
+    ASSERT_NE(actual, 13) << "the larger face must have text of another height";
+    const double ratio = actual / 13.0;
+
+    struct Placed {
+        std::string name;
+        int left, top, width, height, fontHeight;
+        bool ownFont, autoSize;
+    };
+    const auto placesOf = [](const TForm& form) {
+        std::vector<Placed> places;
+        for (const TControl* control : form.Controls()) {
+            const auto* label = dynamic_cast<const TLabel*>(control);
+            places.push_back({control->Name, control->Left, control->Top, control->Width, control->Height,
+                              control->EffectiveFont().Height, !control->ParentFont, label && label->AutoSize});
+        }
+        return places;
+    };
+    // The design as drawn: the layout told the text height it meets here, so nothing is scaled.
+    std::vector<Placed> drawn;
+    int drawnWidth = 0, drawnHeight = 0;
+    {
+        TForm1 form(nullptr);
+        form.CreateFromText(replaced("  TextHeight = 13\n", "  TextHeight = " + std::to_string(drawnFor) + "\n"),
+                            "Unit1.form");
+        drawn = placesOf(form);
+        drawnWidth = form.Width;
+        drawnHeight = form.Height;
+    }
+    ASSERT_EQ(drawnWidth, 977);
+    ASSERT_EQ(drawn.front().left, 864) << "the memo where it was drawn";
+
+    TForm1 form(nullptr);
+    form.CreateFromText(replaced("\n  Font.Height = -11\n", "\n  Font.Height = -15\n"), "Unit1.form");
+    EXPECT_EQ(form.TextHeight.Get(), actual);
+    EXPECT_NEAR(form.Font.Height.Get(), -15 * ratio, 1.0);
+    EXPECT_NEAR(form.Width - backend::DesignFrameWidth, (drawnWidth - backend::DesignFrameWidth) * ratio, 1.0);
+    EXPECT_NEAR(form.Height - backend::DesignFrameHeight, (drawnHeight - backend::DesignFrameHeight) * ratio, 1.0);
+    const std::vector<Placed> scaled = placesOf(form);
+    ASSERT_EQ(scaled.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Placed& was = drawn[i];
+        const Placed& is = scaled[i];
+        SCOPED_TRACE(was.name);
+        EXPECT_NEAR(is.left, was.left * ratio, 1.0);
+        EXPECT_NEAR(is.top, was.top * ratio, 1.0);
+        // A label sized to its caption takes the size of its scaled text instead.
+        if (!was.autoSize) {
+            EXPECT_NEAR(is.width, was.width * ratio, 1.0);
+            EXPECT_NEAR(is.height, was.height * ratio, 1.0);
+        }
+        if (was.ownFont)
+            EXPECT_NEAR(is.fontHeight, was.fontHeight * ratio, 1.0);
+        else
+            EXPECT_EQ(is.fontHeight, form.Font.Height.Get());
+        const TControl* control = form.FindControl(was.name);
+        if (const std::optional<driver::Box> place = driver::PlaceOf(control)) {
+            EXPECT_EQ(std::vector<int>({place->left, place->top, place->width, place->height}),
+                      std::vector<int>({is.left, is.top, is.width, is.height}))
+                << "the control's own window where the control says";
+        }
+    }
 }
 
 TEST_F(WindowTest, EveryControlHasItsPlaceCaptionFontColourAndTabOrder)

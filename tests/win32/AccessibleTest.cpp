@@ -327,7 +327,7 @@ TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAsAReorderOfTheSurface)
     ASSERT_NE(hook, nullptr);
 
     // Before any question, nobody is told.
-    window->AccessibleItemsChanged();
+    core.ItemsChanged();
     Settle(20ms);
     EXPECT_TRUE(heard.empty());
 
@@ -335,7 +335,7 @@ TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAsAReorderOfTheSurface)
     ASSERT_TRUE(surface);
     ASSERT_EQ(CountOf(surface.get()), 6);
     core.accessible.erase(core.accessible.begin());  // the heading goes
-    window->AccessibleItemsChanged();
+    core.ItemsChanged();
     Settle(40ms);
     EXPECT_EQ(heard, (std::vector<std::pair<HWND, LONG>>{{Surface(), CHILDID_SELF}}));
     EXPECT_EQ(CountOf(surface.get()), 5);

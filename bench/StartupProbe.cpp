@@ -4,10 +4,14 @@
 //   cpu_to_shown_ms  the processor time its main thread had used when its window was mapped
 //   idle_cpu_pct, idle_first_second_ms, idle_cpu_ms  (with --idle S) the processor time it used
 //              over the S seconds after its window appeared, nothing pressed
+//   answered_ms  (with --answer) from the start to the program's answer to a ping sent to its
+//              window the moment it was mapped: a program answers from its event loop, so this
+//              is when the window shown takes input
 // The window is recognised by its title. The map is seen as the server's own event, with no
-// polling in between, so the figure has the precision of the clock.
+// polling in between, so the figure has the precision of the clock. The window must show within
+// --wait seconds (30 by default).
 //
-// startup_probe --title TITLE [--idle SECONDS] -- PROGRAM [ARGS...]
+// startup_probe --title TITLE [--idle SECONDS] [--answer] [--wait SECONDS] -- PROGRAM [ARGS...]
 
 #include <xcb/xcb.h>
 
@@ -95,6 +99,15 @@ long long MainThreadNanoseconds(pid_t pid)
     return onCpu;
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 bool StillRunning(pid_t pid)
 {
     int status = 0;
@@ -107,6 +120,8 @@ int main(int argc, char** argv)
 {
     std::string title;
     double idleSeconds = 0;
+    bool answer = false;
+    int waitSeconds = 30;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -114,6 +129,10 @@ int main(int argc, char** argv)
             title = argv[++first];
         else if (arg == "--idle" && first + 1 < argc)
             idleSeconds = std::stod(argv[++first]);
+        else if (arg == "--answer")
+            answer = true;
+        else if (arg == "--wait" && first + 1 < argc)
+            waitSeconds = std::stoi(argv[++first]);
         else if (arg == "--") {
             ++first;
             break;
@@ -121,13 +140,17 @@ int main(int argc, char** argv)
             Fail("unknown argument " + arg);
     }
     if (title.empty() || first >= argc)
-        Fail("usage: startup_probe --title TITLE [--idle SECONDS] -- PROGRAM [ARGS...]");
+        Fail("usage: startup_probe --title TITLE [--idle SECONDS] [--answer] [--wait SECONDS] -- PROGRAM [ARGS...]");
 
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection))
         Fail("cannot reach the X server in DISPLAY");
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // A toolkit answers a ping by sending it back to the root window for the window manager,
+    // with one of these two masks; without a window manager, this program hears it.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = Atom(connection, "_NET_WM_PING");
     // Checked, so the server has our interest in maps before the program starts.
     if (xcb_generic_error_t* error = xcb_request_check(
             connection, xcb_change_window_attributes_checked(connection, screen->root, XCB_CW_EVENT_MASK, &mask))) {
@@ -146,13 +169,19 @@ int main(int argc, char** argv)
     }
 
     Clock::time_point shown{};
+    xcb_window_t window = XCB_WINDOW_NONE;
     const int fd = xcb_get_file_descriptor(connection);
     while (shown == Clock::time_point{}) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
             const Clock::time_point at = Clock::now();
-            if (mapped && WindowTitle(connection, reinterpret_cast<xcb_map_notify_event_t*>(event)->window) == title)
-                shown = at;
+            if (mapped) {
+                const xcb_window_t which = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                if (WindowTitle(connection, which) == title) {
+                    shown = at;
+                    window = which;
+                }
+            }
             std::free(event);
             if (shown != Clock::time_point{})
                 break;
@@ -163,9 +192,9 @@ int main(int argc, char** argv)
             Fail("lost the X server");
         if (!StillRunning(pid))
             Fail("the program ended before its window appeared");
-        if (Clock::now() - started > std::chrono::seconds(30)) {
+        if (Clock::now() - started > std::chrono::seconds(waitSeconds)) {
             kill(pid, SIGKILL);
-            Fail("no window titled '" + title + "' within 30 s");
+            Fail("no window titled '" + title + "' within " + std::to_string(waitSeconds) + " s");
         }
         pollfd wait{fd, POLLIN, 0};
         poll(&wait, 1, 100);
@@ -173,11 +202,46 @@ int main(int argc, char** argv)
     const long long cpuAtShow = CpuTicks(pid);
     const long long nanosecondsAtShow = MainThreadNanoseconds(pid);
 
+    Clock::time_point answered{};
+    if (answer) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = ping;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = window;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        while (answered == Clock::time_point{}) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const auto* reply = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && reply->type == protocols &&
+                    reply->data.data32[0] == ping && reply->data.data32[2] == window)
+                    answered = Clock::now();
+                std::free(event);
+            }
+            if (answered != Clock::time_point{})
+                break;
+            if (!StillRunning(pid))
+                Fail("the program ended before it answered");
+            if (Clock::now() - started > std::chrono::seconds(waitSeconds)) {
+                kill(pid, SIGKILL);
+                Fail("no answer within " + std::to_string(waitSeconds) + " s");
+            }
+            pollfd wait{fd, POLLIN, 0};
+            poll(&wait, 1, 100);
+        }
+    }
+
     std::this_thread::sleep_until(shown + std::chrono::milliseconds(500));
     const long rss = ResidentKb(pid);
     std::cout << "shown_ms " << std::chrono::duration<double, std::milli>(shown - started).count() << '\n';
     std::cout << "rss_kb " << rss << '\n';
     std::cout << "cpu_to_shown_ms " << static_cast<double>(nanosecondsAtShow) / 1e6 << '\n';
+    if (answer)
+        std::cout << "answered_ms " << std::chrono::duration<double, std::milli>(answered - started).count() << '\n';
 
     if (idleSeconds > 0) {
         const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));

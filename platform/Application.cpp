@@ -53,16 +53,29 @@ void TApplication::Run()
 {
     if (mainForm_) {
         mainForm_->Show();
-        // A media system can take a tenth of a second to start: a window with media players has
-        // it readied once the window shows, so that neither start-up nor the first sound waits.
+        // A media system can take a second to start on a busy machine: a window with media
+        // players has it readied beside the shown window, so that neither start-up nor the first
+        // sound waits. The backend does it without holding up the window or, once the window is
+        // closed, the program's end.
         const auto& owned = mainForm_->Components();
-        if (std::any_of(owned.begin(), owned.end(),
-                        [](TComponent* component) { return dynamic_cast<TMediaPlayer*>(component) != nullptr; }))
+        const bool media = std::any_of(owned.begin(), owned.end(), [](TComponent* component) {
+            return dynamic_cast<TMediaPlayer*>(component) != nullptr;
+        });
+        if (media)
             backend::Toolkit().WarmUpMedia();
         backend::Toolkit().Run();
     }
+    CloseMediaPlayers();
     DestroyForms();
     backend::Toolkit().Stop();
+}
+
+void TApplication::CloseMediaPlayers()
+{
+    for (TComponent* form : Components())
+        for (TComponent* component : form->Components())
+            if (auto* player = dynamic_cast<TMediaPlayer*>(component))
+                player->Close();
 }
 
 void TApplication::DestroyForms()

@@ -30,6 +30,12 @@ public:
     {
         return !form_.dying_ && AccessibleVisibleOf(form_, item);
     }
+    void Closing() override
+    {
+        // Closing the main window ends the program: no sound of it may go on meanwhile.
+        if (Application->MainForm() == &form_)
+            Application->CloseMediaPlayers();
+    }
 
 private:
     TForm& form_;
@@ -52,6 +58,14 @@ std::vector<TControl*> InTabOrder(const std::vector<TControl*>& controls)
 int Scaled(int value, int numerator, int denominator)
 {
     return static_cast<int>((static_cast<long long>(value) * numerator) / denominator);
+}
+
+// As Windows' MulDiv: rounded to the nearest, halves away from zero.
+int ScaledRounded(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>((product < 0 ? product - half : product + half) / denominator);
 }
 
 // Scales a box's first and last pixel rather than its size: neighbours that share a pixel (the
@@ -157,6 +171,14 @@ void TForm::CreateFromText(const std::string& text, const std::string& fileName)
 
 void TForm::Finish()
 {
+    // The layout was drawn at PixelsPerInch: on a display of other pixels per inch the window
+    // font, whose height is in pixels, grows or shrinks with them first.
+    const int display = backend::Toolkit().PixelsPerInch();
+    const bool otherDisplay = PixelsPerInch > 0 && display > 0 && display != PixelsPerInch;
+    if (otherDisplay) {
+        Font.Height = ScaledRounded(Font.Height, display, PixelsPerInch);
+        PixelsPerInch = display;
+    }
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
     // not, every place and size grows or shrinks with it. The frame keeps its size.
     const int actual = TextHeightOf(Font);
@@ -168,7 +190,9 @@ void TForm::Finish()
             if (!control->ParentFont)
                 control->Font.Height = Scaled(control->Font.Height, actual, designed);
         }
-        Font.Height = Scaled(Font.Height, actual, designed);
+        // A window font grown with the display has its size already.
+        if (!otherDisplay)
+            Font.Height = Scaled(Font.Height, actual, designed);
         Width = backend::DesignFrameWidth + Scaled(Width - backend::DesignFrameWidth, actual, designed);
         Height = backend::DesignFrameHeight + Scaled(Height - backend::DesignFrameHeight, actual, designed);
         TextHeight = actual;

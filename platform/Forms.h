@@ -188,6 +188,8 @@ public:
 
     // Destroys every form now (and so closes their media players).
     void DestroyForms();
+    // Closes the media players of every form, so that every sound stops at once.
+    void CloseMediaPlayers();
 
 private:
     void AdoptForm(TForm* form);

@@ -164,6 +164,9 @@ public:
     virtual std::string AccessibleName(const AccessibleItem& item) = 0;
     virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
     virtual bool AccessibleVisible(const AccessibleItem& item) = 0;
+    // The player closes the window: called before it leaves the screen, so that what belongs
+    // to it (its sound) ends no later than the window does.
+    virtual void Closing() {}
 };
 
 enum class ControlKind { Edit, Button, Memo };
@@ -287,6 +290,9 @@ public:
     virtual std::unique_ptr<Window> NewWindow(const WindowParams& params, WindowEvents& events) = 0;
     // The size of one line of `text` in `font` (an empty text gives the line's height).
     virtual Size MeasureText(const Font& font, const std::string& text) const = 0;
+    // The display's pixels per inch, where the desktop sets them for programs that scale their own
+    // windows; 96, the layout's own, where it does not.
+    virtual int PixelsPerInch() const { return 96; }
 
     // A modal box centred on the screen: the caption, the text (its lines separated by '\n'; the
     // core has turned the program's carriage returns into them), one OK button, and the stop icon
@@ -296,11 +302,10 @@ public:
     virtual void Beep() = 0;
 
     virtual std::unique_ptr<MediaDevice> NewMediaDevice() = 0;
-    // Starts readying the media system, so that the first Open does not wait for it, and returns
-    // at once: the window has just shown and the event loop is about to run. How is the
-    // backend's: on a thread of its own (finished by the end of Run, or at Stop when Run was not
-    // reached), as the desktop does it anyway, or in steps its event loop takes. Called at most
-    // once per Run, on the event loop's thread.
+    // Readies the media system so that the first Open does not wait for it, asked once the
+    // window shows. It must neither hold up the caller (a backend does the work on a thread of
+    // its own, or as its host's loop allows) nor the program's end: the program may end while it
+    // still runs, without waiting for it. Safe any number of times.
     virtual void WarmUpMedia() = 0;
 
     // Single-byte text of the program's own (the text file's lines, the captions) as this desktop

@@ -149,17 +149,9 @@ public:
         return true;
     }
 
-    void Run() override
-    {
-        QApplication::exec();
-        FinishWarmUp();
-    }
+    void Run() override { QApplication::exec(); }
 
-    void Stop() override
-    {
-        FinishWarmUp();
-        toolkit_.reset();
-    }
+    void Stop() override { toolkit_.reset(); }
 
     std::string ProgramPath() const override
     {
@@ -200,25 +192,16 @@ public:
 
     std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<QtMediaDevice>(); }
 
-    // The sound system takes a tenth of a second to start, beside the shown window.
-    void WarmUpMedia() override
-    {
-        if (!warmUp_.joinable())
-            warmUp_ = std::thread(WarmUpAudio);
-    }
+    // On a thread of its own, let go: loading the synthesizer's soundfont alone takes a second on a
+    // busy machine, and a player who closes the window meanwhile must not wait for it. What the
+    // warm-up touches is never destroyed (see SoundEngine.h), so the program may end under it.
+    void WarmUpMedia() override { std::thread(WarmUpAudio).detach(); }
 
 private:
-    void FinishWarmUp()
-    {
-        if (warmUp_.joinable())
-            warmUp_.join();
-    }
-
     int argc_ = 1;
     std::string name_;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> toolkit_;
-    std::thread warmUp_;
 };
 
 } // namespace

@@ -196,6 +196,7 @@ void FormWindow::showEvent(QShowEvent* event)
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
+    events_.Closing();
     event->accept();
 }
 

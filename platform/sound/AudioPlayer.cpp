@@ -16,10 +16,11 @@ struct LoadedEngine {
 
 // The engine is looked for where the installed program keeps it (TORNAKEL_SOUND_MODULE_FROM_PROGRAM,
 // the build's relative path from the program's install folder to the module's), then beside the
-// program, where the build tree has it. Loaded once, never let go.
+// program, where the build tree has it. Loaded once, never let go, and never destroyed: a warm-up
+// may still be in it while the program ends.
 const LoadedEngine& Engine()
 {
-    static const LoadedEngine loaded = [] {
+    static const LoadedEngine& loaded = *new LoadedEngine([] {
         std::vector<std::string> candidates;
         if (const std::string program = backend::Toolkit().ProgramPath(); !program.empty()) {
             const std::string folder = program.substr(0, program.rfind('/') + 1);
@@ -41,7 +42,7 @@ const LoadedEngine& Engine()
             result.failure = dlerror();
         }
         return result;
-    }();
+    }());
     return loaded;
 }
 

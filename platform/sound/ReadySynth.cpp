@@ -11,9 +11,11 @@ namespace {
 
 constexpr const char* kSynthesizer = "fluiddec";
 
-std::mutex keptMutex;
-GstElement* kept = nullptr;  // loaded (in the ready state), in no pipeline, ours
-std::string font;            // written once, before anything reads it
+// Never destroyed, like the rest of the sound system: a warm-up may still use them while the
+// program ends.
+std::mutex& keptMutex = *new std::mutex;
+GstElement* kept = nullptr;              // loaded (in the ready state), in no pipeline, ours
+std::string& font = *new std::string;    // written once, before anything reads it
 
 GstElement* MakeSynth()
 {

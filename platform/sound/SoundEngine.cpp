@@ -43,14 +43,15 @@ constexpr const char* kUnknownErrorText = "Unknown error code";
 // MIDI font the game is made for is named outright when it is there.
 const std::string& SoundFont()
 {
-    static const std::string path = [] {
+    // Never destroyed: a warm-up may still read it while the program ends.
+    static const std::string& path = *new std::string([] {
         for (const char* candidate : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error))
                 return std::string(candidate);
         }
         return std::string();
-    }();
+    }());
     return path;
 }
 

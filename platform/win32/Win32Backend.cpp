@@ -83,6 +83,16 @@ public:
         return {size.cx, metrics.tmHeight};
     }
 
+    // The system's, which the program sees as it is because its manifest says the program scales
+    // its own windows.
+    int PixelsPerInch() const override
+    {
+        const HDC dc = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return dpi;
+    }
+
     void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
         const std::wstring shown = WithCrLf(Widen(text));

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +49,8 @@ public:
     void Pressed() const;
     // The text asked for by SetTextLater, now that the event loop has turned.
     void TakeTextLater();
+    // A button's caption in its own colour over the face the system drew; the custom-draw answer.
+    LRESULT DrawCaption(const NMCUSTOMDRAW& draw) const;
 
 private:
     friend class Win32Window;
@@ -55,6 +59,7 @@ private:
     Win32Window* window_;  // null once the window has gone
     backend::ControlKind kind_;
     HWND hwnd_;
+    COLORREF textColour_;
     std::function<void()> pressed_;
     std::function<std::string()> later_;
     bool pending_ = false;

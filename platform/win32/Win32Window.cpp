@@ -3,6 +3,10 @@
 #include "Win32Peers.h"
 #include "WideText.h"
 
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <algorithm>
 
 namespace win32backend {
@@ -113,17 +117,30 @@ struct WindowProcs {
     static void Register()
     {
         static const bool registered = [] {
-            WNDCLASSW frame{};
+            // The standard controls of common controls 6, which the program's manifest asks for:
+            // the desktop's current look, and buttons whose caption the window draws.
+            INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+            InitCommonControlsEx(&controls);
+            WNDCLASSEXW frame{};
+            frame.cbSize = sizeof frame;
             frame.lpfnWndProc = &Procedure<&Win32Window::frame_, &Win32Window::FrameMessage>;
             frame.hInstance = GetModuleHandleW(nullptr);
             frame.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             frame.lpszClassName = kFrameClass;
+            // The program's own icon, where it has one, in the title bar, the taskbar and Alt+Tab:
+            // each at the size drawn for it rather than one scaled.
+            const auto icon = [](int width, int height) {
+                return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                     GetSystemMetrics(width), GetSystemMetrics(height), LR_SHARED));
+            };
+            frame.hIcon = icon(SM_CXICON, SM_CYICON);
+            frame.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
             WNDCLASSW surface{};
             surface.lpfnWndProc = &Procedure<&Win32Window::surface_, &Win32Window::SurfaceMessage>;
             surface.hInstance = GetModuleHandleW(nullptr);
             surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
             surface.lpszClassName = kSurfaceClass;
-            return RegisterClassW(&frame) && RegisterClassW(&surface);
+            return RegisterClassExW(&frame) && RegisterClassW(&surface);
         }();
         (void)registered;
     }
@@ -203,6 +220,10 @@ void Win32Window::InvalidateAll()
 
 void Win32Window::Show()
 {
+    // A memo filled while the form was made holds its text before the window shows, so that it
+    // is painted whole at once and never empty first.
+    for (Win32ControlPeer* peer : peers_)
+        peer->TakeTextLater();
     // The first showing takes the way the program was started: normal, maximised or minimised.
     ShowWindow(frame_, shownOnce_ ? SW_SHOW : SW_SHOWDEFAULT);
     UpdateWindow(frame_);
@@ -443,6 +464,7 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: {
         // The window belongs to its form, which destroys it; closing only hides it, and the
         // last one hidden ends the event loop.
+        events_.Closing();
         ShowWindow(frame_, SW_HIDE);
         const auto& all = AllWindows();
         if (std::none_of(all.begin(), all.end(), [](Win32Window* window) { return window->Showing(); }))
@@ -470,6 +492,14 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == NM_CUSTOMDRAW)
+            if (const Win32ControlPeer* peer = PeerOf(header->hwndFrom);
+                peer && peer->Kind() == backend::ControlKind::Button)
+                return peer->DrawCaption(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+        return 0;
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED)
             if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
@@ -540,8 +570,63 @@ void Win32Window::KeepFocus()
 // ---- the windowed controls ----
 
 Win32ControlPeer::Win32ControlPeer(Win32Window& window, const backend::ControlParams& params, HWND hwnd)
-    : window_(&window), kind_(params.kind), hwnd_(hwnd), pressed_(params.pressed)
+    : window_(&window), kind_(params.kind), hwnd_(hwnd), textColour_(ToColorRef(params.textColour)),
+      pressed_(params.pressed)
 {
+}
+
+LRESULT Win32ControlPeer::DrawCaption(const NMCUSTOMDRAW& draw) const
+{
+    // The system draws the face (themed or classic, pressed, hot, disabled) before this stage,
+    // and would draw the caption in its own text colour after it: the caption and the focus
+    // rectangle are drawn here instead, in the places the system gives them.
+    if (draw.dwDrawStage == CDDS_PREERASE)
+        return CDRF_DODEFAULT;
+    if (draw.dwDrawStage != CDDS_PREPAINT)
+        return CDRF_DODEFAULT;
+    const HDC dc = draw.hdc;
+    const bool disabled = (draw.uItemState & CDIS_DISABLED) != 0;
+    const bool pushed = (draw.uItemState & CDIS_SELECTED) != 0;
+    const LRESULT cues = SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0);
+    const HTHEME theme = GetWindowTheme(hwnd_);
+    RECT content = draw.rc;
+    if (theme) {
+        const int state = disabled ? PBS_DISABLED : pushed ? PBS_PRESSED
+                          : (draw.uItemState & CDIS_HOT) ? PBS_HOT
+                          : (draw.uItemState & CDIS_DEFAULT) ? PBS_DEFAULTED : PBS_NORMAL;
+        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &draw.rc, &content);
+    } else {
+        InflateRect(&content, -3, -3);
+    }
+    RECT text = content;
+    if (pushed && !theme)
+        OffsetRect(&text, 1, 1);  // the classic face sinks its caption when pressed
+
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, caption.data(), length + 1)));
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    if (disabled && !theme) {
+        // The classic disabled caption is engraved: grey with a light shadow.
+        RECT measured = text;
+        DrawTextW(dc, caption.c_str(), -1, &measured, format | DT_CALCRECT);
+        const int width = measured.right - measured.left, height = measured.bottom - measured.top;
+        DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(caption.c_str()), 0,
+                   text.left + (text.right - text.left - width) / 2, text.top + (text.bottom - text.top - height) / 2,
+                   width, height, DST_PREFIXTEXT | DSS_DISABLED);
+    } else {
+        COLORREF colour = textColour_;
+        if (disabled && FAILED(GetThemeColor(theme, BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR, &colour)))
+            colour = GetSysColor(COLOR_GRAYTEXT);
+        const COLORREF previous = SetTextColor(dc, colour);
+        DrawTextW(dc, caption.c_str(), -1, &text, format);
+        SetTextColor(dc, previous);
+    }
+    SetBkMode(dc, mode);
+    if ((draw.uItemState & CDIS_FOCUS) && !(cues & UISF_HIDEFOCUS))
+        DrawFocusRect(dc, &content);
+    return CDRF_SKIPDEFAULT;
 }
 
 Win32ControlPeer::~Win32ControlPeer()

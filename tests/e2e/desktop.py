@@ -538,6 +538,46 @@ class Desktop:
         # No --sync: it waits for ever when the pointer is already there.
         self.xdotool("mousemove", x, y, "click", "1")
 
+    def close_window(self, wid):
+        """Closes the window as a player does: Alt+F4 under the window manager, which asks the
+        program to close it; on a bare server the same request (WM_DELETE_WINDOW) sent directly."""
+        if self.window_manager:
+            self.xdotool("windowfocus", "--sync", wid)
+            self.xdotool("key", "alt+F4")
+            return
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):  # Xlib's XEvent: 24 longs whatever it holds
+            _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        display = x11.XOpenDisplay(self.display.encode())
+        if not display:
+            raise RuntimeError("cannot open the display " + self.display)
+        try:
+            event = Event()
+            event.message.type = 33  # ClientMessage
+            event.message.window = wid
+            event.message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+            event.message.format = 32
+            event.message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+            event.message.data[1] = 0  # CurrentTime
+            if not x11.XSendEvent(display, wid, False, 0, ctypes.byref(event)):
+                raise RuntimeError("the close request could not be sent")
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
     # -- dialogs ------------------------------------------------------------------------------
 
     def dialogs(self):

@@ -433,6 +433,34 @@ class Sound(Scenario):
         self.assertSilent(pressed + 0.5, pressed + 1.5, "the stop button silences the music")
         self.assertNoDialog()
 
+    def test_closing_the_window_silences_both_players_and_ends_the_program(self):
+        d, s = self.desktop, self.sound
+        d.start()
+        board = self.play([(1, 1), (2, 2), (1, 1), (2, 2), (1, 1), (2, 2)])
+        d.move(1, "1")
+        self.expect_dialog().press_ok()
+        d.click_control("Button4")
+        self.assertIsNotNone(s.first_loud(s.position(), 5), "the music or the tune sounds")
+        self.assertEqual(len(s.streams()), 2, "the tune and the music both play")
+        self.assertNotEqual(d.cells(), board, "the winning move was made")
+
+        d.close_window(d.main_window)
+        # Every look at the window is followed by one at the streams: none may be left once the
+        # window is seen gone.
+        def gone():
+            if d.visible_windows(desktop.MAIN_TITLE):
+                return False
+            self.assertEqual(s.streams(), [], "a sound stream outlived the window")
+            return True
+        desktop.wait_until(gone, 10, "the window to close")
+        closed = s.position()
+        self.assertSilent(closed + 0.3, closed + 1.3, "no sound after the window has gone")
+        try:
+            status = d.app.wait(10)
+        except subprocess.TimeoutExpired:
+            self.fail("the program goes on running after its window has closed")
+        self.assertEqual(status, 0, "the program's exit status")
+
 
 class NoDisplay(unittest.TestCase):
     """Started where no window can open, the program says so in one line and ends with status 1."""

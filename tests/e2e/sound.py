@@ -94,6 +94,17 @@ class SoundServer:
             if f:
                 f.close()
 
+    def streams(self):
+        """The server's playback streams (sink inputs) now, one line each."""
+        for attempt in range(5):
+            # A busy server may turn a client away now and then.
+            result = subprocess.run(["pactl", "--server=unix:" + self.socket, "list", "short", "sink-inputs"],
+                                    capture_output=True, text=True, timeout=10)
+            if result.returncode == 0:
+                return result.stdout.splitlines()
+            time.sleep(0.01)
+        raise RuntimeError("pactl cannot list the sound server's streams: " + result.stderr.strip())
+
     def position(self):
         """Seconds of sound recorded so far."""
         try:

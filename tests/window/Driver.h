@@ -67,4 +67,7 @@ Image GrabSurface(const TForm* form);
 // Makes the window's inside (the part within its frame, scroll bars included) this wide.
 void SetInsideWidth(const TForm* form, int width);
 
+// Closes the window the way the player's close button or Alt+F4 does, and lets what follows happen.
+void CloseWindow(const TForm* form);
+
 } // namespace windowtest::driver

@@ -2,6 +2,7 @@
 // the music buttons, and missing files. A media player that stopped raising on a missing file
 // fails them.
 
+#include "Driver.h"
 #include "WindowFixture.h"
 
 using namespace windowtest;
@@ -138,6 +139,21 @@ TEST_F(Sound, EachOperationTouchesOnlyItsOwnPlayer)
         EXPECT_EQ(Form1->MediaPlayer1->IsOpen(), row.musicOpen);
         EXPECT_EQ(Form1->MediaPlayer2->IsOpen(), row.tuneOpen);
     }
+}
+
+TEST_F(Sound, ClosingTheWindowClosesBothPlayersAtOnce)
+{
+    PlayColumns({1, 7, 2, 7, 3, 7});
+    Play(1, "4");
+    Press(Form1->Button4);
+    ASSERT_TRUE(Form1->MediaPlayer1->IsOpen());
+    ASSERT_TRUE(Form1->MediaPlayer2->IsOpen());
+
+    // Before the program's loop ends and its forms go: the sound must not outlast the window.
+    driver::CloseWindow(Form1);
+    EXPECT_FALSE(Form1->Showing());
+    EXPECT_FALSE(Form1->MediaPlayer1->IsOpen()) << "the music plays on after the window closed";
+    EXPECT_FALSE(Form1->MediaPlayer2->IsOpen()) << "the tune plays on after the window closed";
 }
 
 TEST_F(Sound, MissingMusicIsAnErrorThatLeavesTheGameAsItWas)

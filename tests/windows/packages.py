@@ -2,14 +2,16 @@
 """The Windows packages as a player meets them, under Wine.
 
   packages.py Zip ZIP          unpacks the zip and starts the game from its folder
-  packages.py Installer EXE    installs silently, finds the Start-menu entry and its working folder,
-                               starts the game from the entry, and uninstalls silently
+  packages.py Installer EXE    installs silently, finds the Start-menu entry and its working folder
+                               and the entry in the list of installed programs, starts the game
+                               from the Start-menu entry, and uninstalls silently
 
 A game started where its files are opens its window with no error box before it.
 TORNAKEL_WINE_STATE names the Wine world's folder (the build's wine/).
 """
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -23,6 +25,8 @@ import wine_desktop  # noqa: E402  (puts tests/e2e on the path)
 import desktop  # noqa: E402
 
 FILES = {"tornakel.exe", "File1.txt", "vrolijk.mp3", "champion.mid", "README.txt"}
+PUBLISHER = "Tornakel developers"
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def fail(message):
@@ -80,6 +84,38 @@ def shortcut_target_and_folder(path):
     return target, strings.get("folder")
 
 
+def uninstall_entry(version):
+    """The installed program's entry in the system's list, as the registry holds it: {name: value},
+    a number for a DWORD; None when there is none."""
+    for root in ("HKLM", "HKCU"):
+        result = wine("reg", "query", rf"{root}\{UNINSTALL}\Tornakel {version}")
+        if result.returncode != 0:
+            continue
+        entry = {}
+        for line in result.stdout.splitlines():
+            parts = re.split(r"\s{4}|\t", line.strip(), maxsplit=2)
+            if len(parts) == 3 and parts[1].startswith("REG_"):
+                entry[parts[0]] = int(parts[2], 16) if parts[1] == "REG_DWORD" else parts[2]
+        return entry
+    return None
+
+
+def check_uninstall_entry(prefix, install, version):
+    entry = uninstall_entry(version)
+    if entry is None:
+        fail(f"no entry Tornakel {version} in the list of installed programs")
+    icon = entry.get("DisplayIcon", "")
+    if not icon or os.path.realpath(to_unix(prefix, icon.split(",")[0])) != os.path.realpath(
+            os.path.join(install, "tornakel.exe")):
+        fail(f"the entry's icon is {icon!r}, not the installed tornakel.exe")
+    if entry.get("Publisher") != PUBLISHER or entry.get("DisplayVersion") != version:
+        fail(f"the entry names {entry.get('Publisher')!r}, version {entry.get('DisplayVersion')!r}")
+    size = sum(os.path.getsize(os.path.join(root, n)) for root, _, names in os.walk(install) for n in names)
+    estimated = entry.get("EstimatedSize")
+    if not isinstance(estimated, int) or abs(estimated - size / 1024) > max(16, size / 1024 * 0.05):
+        fail(f"the entry's size is {estimated!r} KB; the installed files take {size / 1024:.0f} KB")
+
+
 def to_unix(prefix, windows_path):
     drive, rest = windows_path[0].lower(), windows_path[2:].replace("\\", "/")
     return os.path.join(prefix, "dosdevices", f"{drive}:") + rest
@@ -122,6 +158,8 @@ def check_installer(installer):
         fail(f"the Start-menu entry points at {target!r}")
     if not folder or os.path.realpath(to_unix(prefix, folder)) != os.path.realpath(install):
         fail(f"the Start-menu entry starts the game in {folder!r}, not in its install folder")
+    version = re.search(r"tornakel-([0-9.]+)-win64", os.path.basename(installer)).group(1)
+    check_uninstall_entry(prefix, install, version)
 
     # Started as the menu starts it: by the entry, from some other folder.
     with wine_desktop.WineDesktop(os.path.join(install, "tornakel.exe"), install, ()) as screen:
@@ -134,8 +172,11 @@ def check_installer(installer):
     # The uninstaller runs on from a copy of itself; it is done when the folder and entry are gone.
     wait_for(lambda: not os.path.exists(install) and not os.path.exists(links[0]), 60,
              "the uninstaller to remove the game and its Start-menu entry")
+    if uninstall_entry(version) is not None:
+        fail("the uninstaller left the entry in the list of installed programs")
     print("the installer puts the game into Program Files with a Start-menu entry that starts it in "
-          "its folder, and the uninstaller takes it all away")
+          "its folder and an entry with its icon, publisher, version and size in the list of installed "
+          "programs, and the uninstaller takes it all away")
 
 
 if __name__ == "__main__":

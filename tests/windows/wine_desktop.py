@@ -2,9 +2,8 @@
 
 The program runs in the Wine world that tools/wine-run keeps for the Windows build's tests (its
 prefix, its X server), so the scenarios share one screen and take turns on it. The board, the
-controls and the boxes are found on that screen exactly as on Linux; only what Windows draws
-differently is read differently here: a standard button's caption is in the system's colour, so
-whose turn it is shows as which button's caption is dark rather than grey.
+controls and the boxes are found on that screen exactly as on Linux, the players' buttons among
+them: "Speler 1" red and "Speler 2" dark when enabled, both grey when not.
 """
 
 import os
@@ -20,7 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import desktop  # noqa: E402
-from desktop import ASSETS, Desktop, is_black, _inset  # noqa: E402
+from desktop import ASSETS, Desktop  # noqa: E402
 
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
 
@@ -68,16 +67,6 @@ class WineDesktop(Desktop):
             self.xdotool("windowkill", wid, check=False)
         if self.scratch:
             shutil.rmtree(self.scratch, ignore_errors=True)
-
-    def turn(self):
-        """Whose button is enabled: the one whose caption is dark; a disabled one is grey.
-        Gives 1, 2, or a tuple of both flags when not exactly one is enabled."""
-        snap = self.snapshot()
-        dark = [any(is_black(p) for row in snap.region(*_inset(self.board.control_rect(name), 3)) for p in row)
-                for name in ("Button1", "Button2")]
-        if dark[0] != dark[1]:
-            return 1 if dark[0] else 2
-        return tuple(dark)
 
     def entry_has_text(self, player):
         # Wine repaints a control a moment after the program changed it; a box just closed

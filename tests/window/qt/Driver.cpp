@@ -106,4 +106,11 @@ void SetInsideWidth(const TForm* form, int width)
     QApplication::processEvents();
 }
 
+void CloseWindow(const TForm* form)
+{
+    // As the desktop's close request arrives: a close event, which the window may take.
+    qtbackend::WindowOf(form->Window())->close();
+    RunEvents();
+}
+
 } // namespace windowtest::driver

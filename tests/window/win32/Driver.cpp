@@ -160,4 +160,13 @@ void SetInsideWidth(const TForm* form, int width)
     RunEvents();
 }
 
+void CloseWindow(const TForm* form)
+{
+    const win32backend::Win32Window* window = win32backend::WindowOf(form->Window());
+    ASSERT_NE(window, nullptr);
+    // What the close button and Alt+F4 send to the frame.
+    SendMessageW(window->Frame(), WM_CLOSE, 0, 0);
+    RunEvents();
+}
+
 } // namespace windowtest::driver

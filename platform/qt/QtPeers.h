@@ -54,15 +54,22 @@ class FormWindow : public QScrollArea {
 public:
     FormWindow(backend::WindowEvents& events, QColor background);
     FormSurface* surface() const { return surface_; }
+    // The layout's size of the window, its frame included.
+    void SetOuterSize(QSize outer);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void FitFrame();
+
     backend::WindowEvents& events_;
     FormSurface* surface_;
     bool shownOnce_ = false;
+    QSize outer_;
+    QMargins fittedTo_;  // the frame the inside was last sized for
 };
 
 class QtControlPeer : public backend::ControlPeer {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -194,6 +195,34 @@ void FormWindow::showEvent(QShowEvent* event)
     events_.FirstShown();
 }
 
+void FormWindow::SetOuterSize(QSize outer)
+{
+    // Until the desktop has framed the window, the frame the layout was drawn with stands in.
+    outer_ = outer;
+    fittedTo_ = QMargins();
+    resize(std::max(outer.width() - backend::DesignFrameWidth, 1), std::max(outer.height() - backend::DesignFrameHeight, 1));
+}
+
+bool FormWindow::viewportEvent(QEvent* event)
+{
+    // The window manager tells the frame it draws once it has the window, before the first paint
+    // reaches the screen; a later change of frame (another theme) is met at a later paint.
+    if (event->type() == QEvent::Paint && windowHandle() && windowHandle()->frameMargins() != fittedTo_)
+        QTimer::singleShot(0, this, [this] { FitFrame(); });
+    return QScrollArea::viewportEvent(event);
+}
+
+void FormWindow::FitFrame()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // No frame at all: no window manager draws one (a bare X server, the offscreen platform), and
+    // the inside stays as the layout was drawn.
+    if (frame == fittedTo_ || frame.isNull())
+        return;
+    fittedTo_ = frame;
+    resize(outer_.shrunkBy(frame).expandedTo(QSize(1, 1)));
+}
+
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     events_.Closing();
@@ -207,8 +236,7 @@ QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& e
     window_->setWindowTitle(ToQString(params.caption));
     window_->setObjectName(ToQString(params.name));
     window_->move(params.frame.left, params.frame.top);
-    window_->resize(std::max(params.frame.width - backend::DesignFrameWidth, 1),
-                    std::max(params.frame.height - backend::DesignFrameHeight, 1));
+    window_->SetOuterSize(QSize(params.frame.width, params.frame.height));
     window_->setWindowOpacity(params.opacity);
 }
 

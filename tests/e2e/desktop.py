@@ -534,6 +534,12 @@ class Desktop:
     def snapshot(self):
         return Snapshot(self.framebuffer)
 
+    def focused_window(self):
+        """The top-level window that has the keyboard's focus, or None when no top-level window
+        has it (under Wine, one of its own windows may)."""
+        out = self.xdotool("getwindowfocus", check=False).strip()
+        return int(out) if out.isdigit() else None
+
     def click(self, x, y):
         # No --sync: it waits for ever when the pointer is already there.
         self.xdotool("mousemove", x, y, "click", "1")

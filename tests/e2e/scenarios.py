@@ -105,7 +105,15 @@ class Scenario(unittest.TestCase):
         self.assertEqual(text, expected, "the dialog's text as read back by OCR")
 
     def assertModal(self, dialog, mover):
-        """While `dialog` is open, presses on the window's buttons change nothing."""
+        """While `dialog` is open, the window behind it is inactive and still shows whose turn it
+        is (a caption drawn in the inactive window's colours would lose its own), and presses on
+        the window's buttons change nothing."""
+        try:
+            desktop.wait_until(lambda: self.desktop.focused_window() != self.desktop.main_window, 5,
+                               "the box to take the focus from the window")
+        except TimeoutError:
+            self.fail("the window behind the box keeps the focus")
+        self.assertEqual(self.desktop.turn(), mover, "whose button is enabled, seen behind the box")
         before = self.desktop.cells()
         for control in ("Button3", desktop.PLAYER_CONTROLS[mover][1]):
             x, y = self.desktop.board.control_centre(control)
@@ -157,6 +165,18 @@ class StartUp(Scenario):
         self.assertEqual(self.desktop.visible_windows("Form1"), [self.desktop.main_window])
         self.assertEqual(self.desktop.frame_rect(self.desktop.main_window)[:2], (-57, 427),
                          "the window opens where it was laid out, partly off the screen")
+        # The layout's size is the window's with its frame: under a window manager, whatever frame
+        # it draws; with none, there is no frame and the inside is as the layout was drawn.
+        if WINDOW_MANAGER:
+            size, what = (977, 681), "frame included"
+            measure = lambda: self.desktop.frame_rect(self.desktop.main_window)[2:]  # noqa: E731
+        else:
+            size, what = (961, 642), "inside, on a server without frames"
+            measure = lambda: self.desktop.geometry(self.desktop.main_window)[2:]  # noqa: E731
+        try:
+            desktop.wait_until(lambda: measure() == size, 5, "the window's size")
+        except TimeoutError:
+            self.assertEqual(measure(), size, f"the window's size, {what}")
         self.assertCells(empty_board())
         self.assertEqual(self.desktop.colour_at_design(desktop.RED_DISC_POINT), desktop.RED)
         self.assertEqual(self.desktop.colour_at_design(desktop.YELLOW_DISC_POINT), desktop.YELLOW)

@@ -31,6 +31,55 @@ const TAccessibleGrid* GridOf(const TForm& form, const AccessibleItem& item)
 
 } // namespace
 
+AccessibleRecord::AccessibleRecord(Describe describe, Name name)
+    : describe_(std::move(describe)), name_(std::move(name))
+{
+}
+
+const std::vector<AccessibleItem>& AccessibleRecord::Items()
+{
+    if (!described_) {
+        described_ = true;
+        items_ = describe_();
+        heard_.clear();
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const AccessibleItem& item = items_[i];
+            heard_[item.key] = {{static_cast<int>(i), -1}, name_(item)};
+            for (std::size_t c = 0; c < item.cells.size(); ++c)
+                heard_[item.cells[c].key] = {{static_cast<int>(i), static_cast<int>(c)}, name_(item.cells[c])};
+        }
+    }
+    return items_;
+}
+
+std::optional<backend::AccessiblePlace> AccessibleRecord::Changed(const void* key)
+{
+    if (!described_)
+        return std::nullopt;  // nobody has heard a name yet
+    const auto found = heard_.find(key);
+    if (found == heard_.end())
+        return std::nullopt;
+    Heard& heard = found->second;
+    const AccessibleItem& item = heard.place.cell < 0
+                                     ? items_[static_cast<std::size_t>(heard.place.item)]
+                                     : items_[static_cast<std::size_t>(heard.place.item)]
+                                           .cells[static_cast<std::size_t>(heard.place.cell)];
+    std::string name = name_(item);
+    if (name == heard.name)
+        return std::nullopt;
+    heard.name = std::move(name);
+    return heard.place;
+}
+
+bool AccessibleRecord::Forget()
+{
+    const bool described = described_;
+    described_ = false;
+    items_.clear();
+    heard_.clear();
+    return described;
+}
+
 std::vector<AccessibleItem> AccessibleItemsOf(const TForm& form)
 {
     // Where each cell of a grid lies in it.

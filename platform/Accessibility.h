@@ -9,10 +9,47 @@
 
 #include "backend/Backend.h"
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TForm;
+
+// What assistive technology has been told of a surface's painted items, for every backend alike:
+// the items are described the first time it asks, and from then on a changed look is announced
+// when it changed the item's name from the one last heard.
+class AccessibleRecord {
+public:
+    using Describe = std::function<std::vector<backend::AccessibleItem>()>;
+    using Name = std::function<std::string(const backend::AccessibleItem&)>;
+
+    AccessibleRecord(Describe describe, Name name);
+
+    // The items, described at the first call (their names taken down as heard); the same list
+    // until Forget.
+    const std::vector<backend::AccessibleItem>& Items();
+
+    // The look of the item with `key` changed: its place, when the items have been described and
+    // its name is no longer the one last heard (it is heard now); nothing otherwise.
+    std::optional<backend::AccessiblePlace> Changed(const void* key);
+
+    // The items are no longer those described; true when they had been, and the window must be
+    // told.
+    bool Forget();
+
+private:
+    struct Heard {
+        backend::AccessiblePlace place;
+        std::string name;
+    };
+    Describe describe_;
+    Name name_;
+    bool described_ = false;
+    std::vector<backend::AccessibleItem> items_;
+    std::map<const void*, Heard> heard_;
+};
 
 // The surface's painted controls in creation order; each grid stands where its first cell was
 // created, and its cells are found only inside it.

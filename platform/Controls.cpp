@@ -54,12 +54,18 @@ void TControl::RealizeWindowed(TForm& form, backend::ControlParams params)
     Width.OnChange(place);
     Height.OnChange(place);
     Enabled.OnChange([this] {
-        if (peer_)
-            peer_->SetEnabled(Enabled);
+        if (!peer_)
+            return;
+        if (!Enabled && parent_)
+            parent_->ControlLeaving(*this);
+        peer_->SetEnabled(Enabled);
     });
     Visible.OnChange([this] {
-        if (peer_)
-            peer_->SetVisible(Visible);
+        if (!peer_)
+            return;
+        if (!Visible && parent_)
+            parent_->ControlLeaving(*this);
+        peer_->SetVisible(Visible);
     });
     auto name = [this] {
         if (peer_)
@@ -181,5 +187,5 @@ void TGraphicControl::Invalidate() const
     if (!parent_ || !parent_->Window())
         return;
     parent_->Window()->Invalidate({Left, Top, Width + 1, Height + 1});
-    parent_->Window()->AccessibleLookChanged(this);
+    parent_->AccessibleLookChanged(*this);
 }

@@ -4,16 +4,30 @@
 
 namespace {
 
+// A carriage return starts a new line in a box, whatever follows it; a CR LF is one line end.
+std::string BoxText(const std::string& text)
+{
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            lines += '\n';
+    }
+    return lines;
+}
+
 class ToolkitDialogs : public DialogService {
 public:
     void Beep() override { backend::Toolkit().Beep(); }
     void Message(const std::string& caption, const std::string& text) override
     {
-        backend::Toolkit().ShowMessage(backend::MessageKind::Plain, caption, text);
+        backend::Toolkit().ShowMessage(backend::MessageKind::Plain, caption, BoxText(text));
     }
     void ErrorBox(const std::string& caption, const std::string& text) override
     {
-        backend::Toolkit().ShowMessage(backend::MessageKind::Error, caption, text);
+        backend::Toolkit().ShowMessage(backend::MessageKind::Error, caption, BoxText(text));
     }
 };
 

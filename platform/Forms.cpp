@@ -15,13 +15,9 @@ class TForm::Events : public backend::WindowEvents {
 public:
     explicit Events(TForm& form) : form_(form) {}
     void Paint(backend::Canvas& canvas) override { form_.Paint(canvas); }
-    void FirstShown() override { form_.FocusFirst(); }
-    std::vector<backend::AccessibleItem> AccessibleItems() override
-    {
-        if (form_.dying_)
-            return {};
-        return AccessibleItemsOf(form_);
-    }
+    void FirstShown() override { form_.focus_.FocusFirst(); }
+    backend::ControlPeer* TabPressed(bool backwards) override { return form_.focus_.Next(backwards); }
+    const std::vector<backend::AccessibleItem>& AccessibleItems() override { return form_.accessible_.Items(); }
     std::string AccessibleName(const backend::AccessibleItem& item) override
     {
         return form_.dying_ ? std::string() : AccessibleNameOf(form_, item);
@@ -94,7 +90,26 @@ int TextHeightOf(const TFont& font)
 
 // ---- TForm ----
 
-TForm::TForm(TComponent* owner) : TControl(owner)
+namespace {
+
+// The control behind a peer of the form's.
+const TControl* ControlOf(const std::vector<TControl*>& controls, const backend::ControlPeer& peer)
+{
+    for (const TControl* control : controls)
+        if (control->Peer() == &peer)
+            return control;
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* owner)
+    : TControl(owner), focus_([this](const backend::ControlPeer& peer) {
+          const TControl* control = ControlOf(controls_, peer);
+          return control && control->Visible && control->Enabled;
+      }),
+      accessible_([this] { return dying_ ? std::vector<backend::AccessibleItem>() : AccessibleItemsOf(*this); },
+                  [this](const backend::AccessibleItem& item) { return AccessibleNameOf(*this, item); })
 {
     Color = clBtnFace;
     ParentFont = false;
@@ -105,7 +120,8 @@ TForm::~TForm()
     // Controls first: a media player still open closes while its form is whole. Assistive
     // technology that asks meanwhile finds no painted controls.
     dying_ = true;
-    if (window_)
+    focus_.SetOrder({});
+    if (accessible_.Forget() && window_)
         window_->AccessibleItemsChanged();
     while (!Components().empty())
         delete Components().back();
@@ -191,6 +207,7 @@ void TForm::Finish()
     for (TControl* control : InTabOrder(controls_))
         order.push_back(control->Peer());
     window_->SetTabOrder(order);
+    focus_.SetOrder(order);
     window_->SetExtent({std::max(HorzScrollRange(), 1), std::max(VertScrollRange(), 1)});
 
     if (OnCreate)
@@ -224,17 +241,6 @@ void TForm::Paint(backend::Canvas& canvas) const
     }
 }
 
-void TForm::FocusFirst()
-{
-    // The first control in tab order that can take the focus gets it.
-    for (TControl* control : InTabOrder(controls_)) {
-        if (control->Visible && control->Enabled) {
-            control->Peer()->SetFocus();
-            return;
-        }
-    }
-}
-
 void TForm::Show()
 {
     if (window_)
@@ -261,8 +267,16 @@ void TForm::AddAccessibleGrid(TAccessibleGrid grid)
         if (!cell || std::find(controls_.begin(), controls_.end(), cell) == controls_.end())
             throw std::invalid_argument("a cell of the grid '" + grid.Name + "' is not a control of this form");
     grids_.push_back(std::move(grid));
-    if (window_)
+    if (accessible_.Forget() && window_)
         window_->AccessibleItemsChanged();
+}
+
+void TForm::AccessibleLookChanged(const TControl& control)
+{
+    if (!window_)
+        return;
+    if (const auto place = accessible_.Changed(&control))
+        window_->AccessibleNameChanged(*place);
 }
 
 TControl* TForm::FindControl(const std::string& name) const
@@ -309,6 +323,12 @@ bool TForm::HorzScrollBarVisible() const
 bool TForm::VertScrollBarVisible() const
 {
     return window_ && window_->VertScrollBarVisible();
+}
+
+void TForm::ControlLeaving(TControl& control)
+{
+    if (control.Peer() && window_)
+        focus_.Leaving(*control.Peer(), *window_);
 }
 
 TControl* TForm::FocusedControl() const

@@ -2,7 +2,9 @@
 
 // Forms read from a layout description, and the application that runs them.
 
+#include "Accessibility.h"
 #include "Controls.h"
+#include "FocusChain.h"
 
 #include <exception>
 #include <memory>
@@ -100,6 +102,9 @@ public:
     // std::invalid_argument.
     void AddAccessibleGrid(TAccessibleGrid grid);
     const std::vector<TAccessibleGrid>& AccessibleGrids() const { return grids_; }
+    // A painted control's look changed: assistive technology that read it hears its new name,
+    // once, when the name changed with it.
+    void AccessibleLookChanged(const TControl& control);
 
     // The scroll range is the largest right and bottom edge of the visible controls.
     int HorzScrollRange() const;
@@ -110,6 +115,9 @@ public:
     bool VertScrollBarVisible() const;
     // The windowed control that has the keyboard focus, if any.
     TControl* FocusedControl() const;
+    // The control is about to be disabled or hidden: if it has the focus, no control has it after
+    // (see FocusChain::Leaving).
+    void ControlLeaving(TControl& control);
 
     void Realize(TForm& form) override;
     const Published& LayoutProperties() const override;
@@ -124,10 +132,11 @@ private:
     class Events;
     void Finish();
     void Paint(backend::Canvas& canvas) const;
-    void FocusFirst();
     std::vector<TControl*> controls_;
     std::vector<TAccessibleGrid> grids_;
     bool dying_ = false;  // the controls are going: nothing is described any more
+    FocusChain focus_;
+    AccessibleRecord accessible_;
     // Declared in this order so that the window, which calls back, goes first.
     std::unique_ptr<Events> events_;
     std::unique_ptr<backend::Window> window_;

@@ -159,7 +159,7 @@ void TLabel::Realize(TForm& form)
         AdjustSize();
         if (parent_ && parent_->Window()) {
             parent_->Window()->InvalidateAll();
-            parent_->Window()->AccessibleLookChanged(this);
+            parent_->AccessibleLookChanged(*this);
         }
     });
 }
@@ -319,12 +319,9 @@ void TMemo::Realize(TForm& form)
     params.text = ShownText();
     params.readOnly = ReadOnly;
     params.wordWrap = WordWrap;
-    switch (ScrollBars.Get()) {
-    case TScrollStyle::ssNone: params.scrollBars = backend::ScrollBars::None; break;
-    case TScrollStyle::ssHorizontal: params.scrollBars = backend::ScrollBars::Horizontal; break;
-    case TScrollStyle::ssVertical: params.scrollBars = backend::ScrollBars::Vertical; break;
-    case TScrollStyle::ssBoth: params.scrollBars = backend::ScrollBars::Both; break;
-    }
+    const TScrollStyle bars = ScrollBars;
+    params.horizontalScrollBar = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+    params.verticalScrollBar = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
     RealizeWindowed(form, std::move(params));
     // A file of many lines arrives one Add at a time; the memo takes them all at once, on the
     // next turn of the event loop.

@@ -3,9 +3,10 @@
 // What the platform's core asks of a toolkit, and nothing more.
 //
 // The core (the headers beside this folder and their sources) keeps every rule of its own:
-// ownership and creation order, binding a layout by name, the scroll range, tab order, the
-// first focus, the title and full-stop rules, the exception handler, the dialog recorder and
-// what a media player raises. A backend only makes things real on one desktop:
+// ownership and creation order, binding a layout by name, the scroll range, the tab order, the
+// first focus and where the focus goes when its control is disabled or hidden, the title and
+// full-stop rules, the exception handler, the dialog recorder and what a media player raises.
+// A backend only makes things real on one desktop:
 //
 //   - the program: start the toolkit, run its event loop, say where the program file is;
 //   - a top-level window with a client surface that scrolls over an extent the core gives it;
@@ -14,11 +15,14 @@
 //   - a canvas on which the core paints the graphic controls, in creation order, whenever the
 //     surface needs it: filled rectangles, outlined rectangles and ellipses, and single lines of
 //     text, each with its own font, brush and pen colours;
-//   - the keyboard focus and the tab order between the peers;
+//   - the keyboard focus: the backend reports Tab and Shift+Tab to the core and moves its
+//     desktop's focus where the core says; the window can hold the focus itself, so that no
+//     control has it;
 //   - the plain message box, the error box and the beep;
 //   - what assistive technology (a screen reader, a magnifier) finds on the surface: the painted
-//     controls the core describes, in creation order, a grid of them as one table, and a name
-//     announced when it changes; nothing of it is made until such technology asks;
+//     controls the core describes, in creation order, a grid of them as one table, and the name
+//     the core says to announce; nothing of it is made until such technology asks (the core
+//     keeps what it described and what was last heard, and decides what is announced);
 //   - a media device per media player: open a file (ok, or the device's own error text), play it
 //     with an optional notice when it has played to its end, close it.
 //
@@ -26,6 +30,30 @@
 // toolkit type, so the same interface stands on Qt Widgets and on plain Win32 (HWND, HDC,
 // MessageBoxW, MessageBeep, mciSendCommand) alike. Texts are UTF-8 throughout; the core has
 // already turned the program's own bytes into what is shown.
+//
+// The game is written for a desktop, where a box is modal and synchronous: `ShowMessage(...)`
+// returns once OK is pressed, and the handler's next line runs only then, while the event loop
+// nested in the box goes on painting the window and delivering notices. A backend whose event
+// loop belongs to its host, where the program may not block (a web page: the browser runs the
+// loop, and a program that loops itself freezes the page), keeps these calls synchronous all
+// the same, and changes nothing in the game for it:
+//
+//   - Run and ShowMessage suspend the program's stack and give control back to the host's loop;
+//     the stack resumes where it stopped, when the last window is closed or the box's OK is
+//     pressed (with Emscripten, Asyncify unwinds and rewinds the stack around such a wait; a
+//     thread that blocks, or a loop that polls, does not serve). Nothing before the call sees
+//     it return early, and nothing after it runs before then;
+//   - while the stack is suspended in a box, the backend calls into the core only for what a
+//     desktop's nested loop delivers under a modal box: painting (the page keeps painting the
+//     window under the box, so the winning piece is seen beneath the message), the later text of
+//     a memo, the end-of-sound notices of media players, and the questions of assistive
+//     technology; input to the window waits for the box, as on a desktop. None of those calls
+//     suspends the stack itself;
+//   - the box is the backend's own modal dialog over the window, with the caption it is given,
+//     never the host's own alert (which names the site as its caption and stops the page
+//     painting);
+//   - what a desktop does on a thread beside the loop (readying the media system) is done in
+//     steps the host's loop takes, asynchronously: see WarmUpMedia.
 
 #include <cstdint>
 #include <functional>
@@ -103,7 +131,17 @@ struct AccessibleItem {
     std::vector<AccessibleItem> cells;  // a table's cells, row by row
 };
 
+// Where an item stands among those the core described: its index in the list and, for a cell,
+// its index among its table's cells (-1 for any other item).
+struct AccessiblePlace {
+    int item = 0;
+    int cell = -1;
+    friend bool operator==(const AccessiblePlace&, const AccessiblePlace&) = default;
+};
+
 // What a window tells the core. Called on the event loop's thread.
+class ControlPeer;
+
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
@@ -111,8 +149,17 @@ public:
     virtual void Paint(Canvas& canvas) = 0;
     // The window has been shown for the first time: the core gives the first focus.
     virtual void FirstShown() = 0;
-    // The painted controls as assistive technology finds them, in creation order.
-    virtual std::vector<AccessibleItem> AccessibleItems() = 0;
+    // The player pressed Tab (Shift+Tab: `backwards`) in the window, wherever its focus is. The
+    // core answers with the control that takes the focus next, counted from the one that has it
+    // (ControlPeer::HasFocus) or, when the window holds it, from the one that left it there; the
+    // backend gives that control the focus as its desktop does for Tab (an entry box's text
+    // selected, the control scrolled into view). Null: no control can take it, and the focus
+    // stays where it is. The key itself reaches no control.
+    virtual ControlPeer* TabPressed(bool backwards) = 0;
+    // The painted controls as assistive technology finds them, in creation order: described the
+    // first time this is asked, and the same list, unchanged in place, until the core calls
+    // Window::AccessibleItemsChanged (or the window goes).
+    virtual const std::vector<AccessibleItem>& AccessibleItems() = 0;
     // What an item is called and where it lies on the surface, asked afresh each time.
     virtual std::string AccessibleName(const AccessibleItem& item) = 0;
     virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
@@ -123,8 +170,6 @@ public:
 };
 
 enum class ControlKind { Edit, Button, Memo };
-
-enum class ScrollBars { None, Horizontal, Vertical, Both };
 
 struct ControlParams {
     ControlKind kind = ControlKind::Edit;
@@ -138,7 +183,7 @@ struct ControlParams {
     // A memo's own settings.
     bool readOnly = false;
     bool wordWrap = true;
-    ScrollBars scrollBars = ScrollBars::None;
+    bool horizontalScrollBar = false, verticalScrollBar = false;  // always shown when set
     // A button's press by the player (mouse or keyboard), not a press by the program.
     std::function<void()> pressed;
 };
@@ -158,6 +203,8 @@ public:
     // the event loop, however often this is called before then.
     virtual void SetTextLater(std::function<std::string()> text) = 0;
     virtual void SetFocus() = 0;
+    // Whether the control has its window's keyboard focus, also while another window (a box) is
+    // active over it.
     virtual bool HasFocus() const = 0;
     // What assistive technology calls the control; empty: the toolkit's own choice. A backend
     // that serves no such technology ignores it.
@@ -188,13 +235,21 @@ public:
     virtual bool HorzScrollBarVisible() const = 0;
     virtual bool VertScrollBarVisible() const = 0;
     virtual std::unique_ptr<ControlPeer> NewControl(const ControlParams& params) = 0;
-    // Tab moves through the peers in this order.
+    // The peers in tab order, as the desktop's own navigation and assistive technology find them
+    // (Tab itself goes through the core: WindowEvents::TabPressed).
     virtual void SetTabOrder(const std::vector<ControlPeer*>& order) = 0;
-    // A painted item's look changed: if assistive technology follows the window and the item's
-    // name is no longer the one it last heard, the new name is announced. A backend that serves
-    // no such technology ignores both.
-    virtual void AccessibleLookChanged(const void* /*key*/) {}
-    // The painted items are no longer those described: ask for them again when next needed.
+    // The window itself takes the keyboard focus, so that no control has it (also while another
+    // window is active: the focus comes back to the window, not to a control). The core asks for
+    // it before it disables or hides the control that has the focus, which the desktop would
+    // otherwise pass the focus on from. Keys then type and press nothing; Tab goes to the core.
+    virtual void KeepFocus() = 0;
+    // Assistive technology has read the painted items, and the one at `place` is no longer called
+    // what it last heard: announce its new name (WindowEvents::AccessibleName), once. A backend
+    // that serves no such technology ignores this and the next.
+    virtual void AccessibleNameChanged(AccessiblePlace /*place*/) {}
+    // The painted items described before are no longer (a grid was added, the form is going):
+    // drop what was made for them, tell assistive technology that the surface's children
+    // changed, and ask for them again when next needed.
     virtual void AccessibleItemsChanged() {}
 };
 
@@ -225,7 +280,7 @@ public:
     // Starts the toolkit, unless it is running already. False, with the reason in `failure`,
     // when it cannot start here (no display to show a window on).
     virtual bool Start(std::string& failure) = 0;
-    // Handles events until the last window is closed.
+    // Handles events until the last window is closed (a host's loop: see above).
     virtual void Run() = 0;
     // Lets the toolkit go once the windows are gone.
     virtual void Stop() = 0;
@@ -239,8 +294,9 @@ public:
     // windows; 96, the layout's own, where it does not.
     virtual int PixelsPerInch() const { return 96; }
 
-    // A modal box centred on the screen: the caption, the text (a carriage return starts a new
-    // line), one OK button, and the stop icon for an error. Returns once it is closed.
+    // A modal box centred on the screen: the caption, the text (its lines separated by '\n'; the
+    // core has turned the program's carriage returns into them), one OK button, and the stop icon
+    // for an error. Returns once it is closed, and not before (a host's loop: see above).
     virtual void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) = 0;
     // The default system beep.
     virtual void Beep() = 0;

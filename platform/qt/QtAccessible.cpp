@@ -60,16 +60,10 @@ public:
     QAccessible::Role role() const override { return RoleOf(item_.role); }
     QAccessible::State state() const override;
 
-    // Announces the name when it is no longer the one last announced.
-    void Refresh();
-
 protected:
     const SurfaceAccessible& surface_;
     const QAccessibleInterface& parent_;
     const AccessibleItem& item_;
-
-private:
-    QString announced_;
 };
 
 class TableAccessible;
@@ -208,11 +202,18 @@ public:
         return nullptr;
     }
 
-    // The painted control's accessible side, if anything has asked for them.
-    PaintedAccessible* Find(const void* key) const
+    // The painted item's accessible side at its place among those the core described.
+    PaintedAccessible* At(backend::AccessiblePlace place) const
     {
-        const auto found = byKey_.find(key);
-        return found == byKey_.end() ? nullptr : found->second;
+        if (place.item < 0 || place.item >= Painted())
+            return nullptr;
+        PaintedAccessible* item = children_[static_cast<std::size_t>(place.item)];
+        if (place.cell < 0)
+            return item;
+        auto* table = dynamic_cast<TableAccessible*>(item);
+        return table && place.cell < static_cast<int>(table->cells.size())
+                   ? table->cells[static_cast<std::size_t>(place.cell)]
+                   : nullptr;
     }
 
     // Builds the painted controls' side now, so that later changes are announced.
@@ -230,7 +231,6 @@ public:
             QAccessible::deleteAccessibleInterface(id);
         ids_.clear();
         children_.clear();
-        byKey_.clear();
         items_.clear();
         built_ = false;
         if (announce) {
@@ -260,25 +260,23 @@ private:
                     for (const AccessibleItem& cell : item.cells) {
                         auto* cellAccessible = new CellAccessible(*this, *table, cell);
                         table->cells.push_back(cellAccessible);
-                        Adopt(cellAccessible, cell);
+                        Adopt(cellAccessible);
                     }
                     child = table;
                 } else {
                     child = new PaintedAccessible(*this, *this, item);
                 }
                 children_.push_back(child);
-                Adopt(child, item);
+                Adopt(child);
             }
         }
         return static_cast<int>(children_.size());
     }
 
     // Qt's registry owns every accessible side it hands out; these go back to it in Forget.
-    void Adopt(PaintedAccessible* accessible, const AccessibleItem& item) const
+    void Adopt(PaintedAccessible* accessible) const
     {
         ids_.push_back(QAccessible::registerAccessibleInterface(accessible));
-        if (item.role != AccessibleRole::Table)
-            byKey_[item.key] = accessible;
     }
 
     const QWidget* surface_;  // kept for the registry: widget() is gone by the destructor's time
@@ -288,12 +286,11 @@ private:
     mutable std::vector<AccessibleItem> items_;
     mutable std::vector<PaintedAccessible*> children_;
     mutable std::vector<QAccessible::Id> ids_;
-    mutable std::unordered_map<const void*, PaintedAccessible*> byKey_;
 };
 
 PaintedAccessible::PaintedAccessible(const SurfaceAccessible& surface, const QAccessibleInterface& parent,
                                      const AccessibleItem& item)
-    : surface_(surface), parent_(parent), item_(item), announced_(text(QAccessible::Name))
+    : surface_(surface), parent_(parent), item_(item)
 {
 }
 
@@ -324,16 +321,6 @@ QAccessible::State PaintedAccessible::state() const
     QAccessible::State state;
     state.invisible = !surface_.Events().AccessibleVisible(item_);
     return state;
-}
-
-void PaintedAccessible::Refresh()
-{
-    QString name = text(QAccessible::Name);
-    if (name == announced_)
-        return;
-    announced_ = std::move(name);
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
@@ -386,15 +373,15 @@ void InstallAccessibility()
         activation->accessibilityActiveChanged(true);
 }
 
-void AccessibleLookChanged(const QWidget* surface, const void* key)
+void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace place)
 {
-    if (Surfaces().empty())
-        return;
     const auto found = Surfaces().find(surface);
     if (found == Surfaces().end())
         return;
-    if (PaintedAccessible* painted = found->second->Find(key))
-        painted->Refresh();
+    if (PaintedAccessible* painted = found->second->At(place)) {
+        QAccessibleEvent event(painted, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ForgetAccessible(const QWidget* surface, bool forGood)

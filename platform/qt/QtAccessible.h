@@ -4,6 +4,8 @@
 // children for the items the core describes, a table among them for each grid, all reaching the
 // desktop's accessibility bus (AT-SPI) through Qt's own bridge.
 
+#include "backend/Backend.h"
+
 class QWidget;
 
 namespace qtbackend {
@@ -12,9 +14,9 @@ namespace qtbackend {
 // assistive technology asks for something.
 void InstallAccessibility();
 
-// A painted item's look changed. When assistive technology follows the surface and the item's
-// name changed with it, the change is announced: once, however often it is repainted.
-void AccessibleLookChanged(const QWidget* surface, const void* key);
+// The painted item at `place` is no longer called what assistive technology last heard: its new
+// name is announced.
+void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace place);
 
 // Drops what was built for the surface's painted items; unless `forGood`, it is built again
 // when next asked for.

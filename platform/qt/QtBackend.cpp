@@ -176,12 +176,9 @@ public:
 
     void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
-        // A carriage return starts a new line; the text is never read as markup.
-        QString shown = ToQString(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // The text is never read as markup.
         DesktopMessageBox box(kind == backend::MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                              ToQString(caption), shown, QMessageBox::Ok);
+                              ToQString(caption), ToQString(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         // As the desktop's own message box: a plain OK without the style's icon, and wide enough

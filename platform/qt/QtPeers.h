@@ -32,14 +32,12 @@ std::string FromQString(const QString& text);
 // The window's client area: the core paints its background and graphic controls here, beneath
 // the windowed controls that are its children.
 //
-// It also holds the keyboard focus when no control has it. A control disabled while it has the
-// focus leaves it here rather than with the next control, as on the desktop the game was made
-// for: keys then do nothing, and Tab goes on from that control to the next one that can take it.
+// It also holds the keyboard focus when no control has it: keys then do nothing. Tab and
+// Shift+Tab, from a control or from here, go to the core, which says where the focus goes.
 class FormSurface : public QWidget {
 public:
     FormSurface(backend::WindowEvents& events, QWidget* parent);
     backend::WindowEvents& events() const { return events_; }
-    void TakeFocusFrom(QWidget* control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,9 +46,7 @@ protected:
 
 private:
     bool HoldsFocus() const;
-    bool CanTakeFocus(const QWidget* widget) const;
     backend::WindowEvents& events_;
-    QPointer<QWidget> leftBy_;
 };
 
 // The top-level window; its automatic scroll bars follow the surface's size.
@@ -117,7 +113,8 @@ public:
     bool VertScrollBarVisible() const override;
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
-    void AccessibleLookChanged(const void* key) override;
+    void KeepFocus() override;
+    void AccessibleNameChanged(backend::AccessiblePlace place) override;
     void AccessibleItemsChanged() override;
 
     FormWindow* window() const { return window_.data(); }

@@ -144,22 +144,9 @@ void FormSurface::paintEvent(QPaintEvent*)
     events_.Paint(canvas);
 }
 
-void FormSurface::TakeFocusFrom(QWidget* control)
-{
-    leftBy_ = control;
-    // Also while another window is active: the focus comes back here, not to a control.
-    setFocus(Qt::OtherFocusReason);
-}
-
 bool FormSurface::HoldsFocus() const
 {
     return window()->focusWidget() == this;
-}
-
-bool FormSurface::CanTakeFocus(const QWidget* widget) const
-{
-    return widget != this && isAncestorOf(widget) && widget->isEnabled() && widget->isVisible() &&
-           (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
 
 void FormSurface::keyPressEvent(QKeyEvent* event)
@@ -173,19 +160,13 @@ void FormSurface::keyPressEvent(QKeyEvent* event)
 
 bool FormSurface::focusNextPrevChild(bool next)
 {
-    // Tab from a control goes to the window as usual; only with the focus here does it start
-    // from the control that left it.
-    if (!HoldsFocus() || !leftBy_)
-        return QWidget::focusNextPrevChild(next);
-    QWidget* candidate = leftBy_;
-    do
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-    while (candidate != leftBy_ && !CanTakeFocus(candidate));
-    if (!CanTakeFocus(candidate))
-        return true;  // no control can take it: it stays here
-    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    if (auto* area = qobject_cast<QScrollArea*>(window()))
-        area->ensureWidgetVisible(candidate);
+    // Every control's Tab comes here on its way to the window.
+    if (backend::ControlPeer* peer = events_.TabPressed(!next)) {
+        QWidget* control = WidgetOf(peer);
+        control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* area = qobject_cast<QScrollArea*>(window()))
+            area->ensureWidgetVisible(control);
+    }
     return true;
 }
 
@@ -353,12 +334,8 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
         memo->setTabChangesFocus(true);
         memo->setReadOnly(params.readOnly);
         memo->setLineWrapMode(params.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        const bool horizontal =
-            params.scrollBars == backend::ScrollBars::Horizontal || params.scrollBars == backend::ScrollBars::Both;
-        const bool vertical =
-            params.scrollBars == backend::ScrollBars::Vertical || params.scrollBars == backend::ScrollBars::Both;
-        memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        memo->setHorizontalScrollBarPolicy(params.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(params.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         widget = memo;
         break;
     }
@@ -380,10 +357,16 @@ void QtWindow::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
         QWidget::setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
 }
 
-void QtWindow::AccessibleLookChanged(const void* key)
+void QtWindow::KeepFocus()
 {
     if (window_)
-        qtbackend::AccessibleLookChanged(window_->surface(), key);
+        window_->surface()->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindow::AccessibleNameChanged(backend::AccessiblePlace place)
+{
+    if (window_)
+        qtbackend::AccessibleNameChanged(window_->surface(), place);
 }
 
 void QtWindow::AccessibleItemsChanged()
@@ -409,14 +392,8 @@ void QtControlPeer::SetBounds(const backend::Rect& box)
 
 void QtControlPeer::SetEnabled(bool enabled)
 {
-    if (!widget_)
-        return;
-    // The toolkit would hand the focus on to the next control; the window keeps it for none.
-    if (!enabled && widget_->window()->focusWidget() == widget_) {
-        if (auto* surface = dynamic_cast<FormSurface*>(widget_->parentWidget()))
-            surface->TakeFocusFrom(widget_);
-    }
-    widget_->setEnabled(enabled);
+    if (widget_)
+        widget_->setEnabled(enabled);
 }
 
 void QtControlPeer::SetVisible(bool visible)
@@ -484,7 +461,7 @@ void QtControlPeer::SetAccessibleName(const std::string& name)
 
 bool QtControlPeer::HasFocus() const
 {
-    return widget_ && widget_ == QApplication::focusWidget();
+    return widget_ && widget_->window()->focusWidget() == widget_;
 }
 
 } // namespace qtbackend

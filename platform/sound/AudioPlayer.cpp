@@ -3,9 +3,7 @@
 #include "SoundEngine.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -24,10 +22,7 @@ const LoadedEngine& Engine()
 {
     static const LoadedEngine& loaded = *new LoadedEngine([] {
         std::vector<std::string> candidates;
-        char path[PATH_MAX];
-        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (length > 0) {
-            const std::string program(path, static_cast<std::size_t>(length));
+        if (const std::string program = backend::Toolkit().ProgramPath(); !program.empty()) {
             const std::string folder = program.substr(0, program.rfind('/') + 1);
             candidates.push_back(folder + TORNAKEL_SOUND_MODULE_FROM_PROGRAM "/" TORNAKEL_SOUND_MODULE_NAME);
             candidates.push_back(folder + TORNAKEL_SOUND_MODULE_NAME);

@@ -1,4 +1,5 @@
 #include "MciDevice.h"
+#include "SystemLibrary.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -10,29 +11,18 @@ constexpr wchar_t kWindowClass[] = L"TornakelMciNotify";
 
 // The media system's library is loaded at the first command rather than with the program: under
 // Wine it brings the audio compression manager and COM along, which cost the start-up about 20 ms
-// of processor time (of some 170) before the window showed. From the system folder alone, never
-// from the current folder, which is the game's own and may hold anything.
+// of processor time (of some 170) before the window showed.
 struct MciLibrary {
     decltype(&mciSendCommandW) sendCommand = nullptr;
     decltype(&mciGetErrorStringW) errorString = nullptr;
 };
 
-template <typename Function>
-Function Find(HMODULE library, const char* name)
-{
-    // Through the generic function type, which converts to any other without a warning.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
 const MciLibrary& Mci()
 {
     static const MciLibrary library = [] {
-        MciLibrary found;
-        if (const HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-            found.sendCommand = Find<decltype(found.sendCommand)>(winmm, "mciSendCommandW");
-            found.errorString = Find<decltype(found.errorString)>(winmm, "mciGetErrorStringW");
-        }
-        return found;
+        const SystemLibrary winmm(L"winmm.dll");
+        return MciLibrary{winmm.Find<decltype(&mciSendCommandW)>("mciSendCommandW"),
+                          winmm.Find<decltype(&mciGetErrorStringW)>("mciGetErrorStringW")};
     }();
     return library;
 }

@@ -47,3 +47,27 @@ std::string Narrow(std::wstring_view utf16)
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
     return utf8;
 }
+
+std::wstring WithCrLf(std::wstring_view text)
+{
+    std::wstring result;
+    result.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            result += L'\r';
+        result += c;
+    }
+    return result;
+}
+
+std::wstring WithoutCrLf(std::wstring_view text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            continue;
+        result += text[i];
+    }
+    return result;
+}

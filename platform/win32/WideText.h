@@ -12,6 +12,10 @@ std::wstring Widen(std::string_view utf8);
 // UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view utf16);
 
+// Lines end in CR LF in the system's controls and boxes, and in a line feed everywhere else.
+std::wstring WithCrLf(std::wstring_view text);
+std::wstring WithoutCrLf(std::wstring_view text);
+
 // Single-byte text (the game's text file) as the system shows it: each byte read in the
 // system's ANSI code page, the way programs of that kind read their text files.
 std::wstring WidenAnsi(std::string_view bytes);

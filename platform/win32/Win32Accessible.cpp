@@ -3,13 +3,13 @@
 // for it: the system's answers for the surface itself and for its windowed controls, ours for the
 // painted items, which come first, in creation order, as they lie below the controls.
 
+#include "SystemLibrary.h"
 #include "Win32Accessible.h"
 #include "WideText.h"
 
 #include <oleacc.h>
 
 #include <atomic>
-#include <map>
 #include <vector>
 
 namespace win32backend {
@@ -19,8 +19,7 @@ using backend::AccessibleRole;
 
 namespace {
 
-// The system's accessibility and COM libraries, loaded at the first question, from the system's
-// own folder only.
+// The system's accessibility and COM libraries, loaded at the first question.
 struct Library {
     decltype(&::CreateStdAccessibleObject) createStandard = nullptr;
     decltype(&::LresultFromObject) lresultFromObject = nullptr;
@@ -29,27 +28,16 @@ struct Library {
     bool loaded = false;
 };
 
-template <typename Function>
-void Find(HMODULE module, const char* name, Function& function)
-{
-    // Through the generic function type, which any function pointer may be turned into and back.
-    function = module ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
-                      : nullptr;
-}
-
 const Library& System()
 {
     static const Library library = [] {
         Library found;
-        const HMODULE com = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        const HMODULE automation = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        const HMODULE accessibility = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        decltype(&::CoInitializeEx) initialize = nullptr;
-        Find(com, "CoInitializeEx", initialize);
-        Find(accessibility, "CreateStdAccessibleObject", found.createStandard);
-        Find(accessibility, "LresultFromObject", found.lresultFromObject);
-        Find(accessibility, "AccessibleObjectFromWindow", found.objectFromWindow);
-        Find(automation, "SysAllocStringLen", found.allocString);
+        const SystemLibrary com(L"ole32.dll"), automation(L"oleaut32.dll"), accessibility(L"oleacc.dll");
+        const auto initialize = com.Find<decltype(&::CoInitializeEx)>("CoInitializeEx");
+        found.createStandard = accessibility.Find<decltype(found.createStandard)>("CreateStdAccessibleObject");
+        found.lresultFromObject = accessibility.Find<decltype(found.lresultFromObject)>("LresultFromObject");
+        found.objectFromWindow = accessibility.Find<decltype(found.objectFromWindow)>("AccessibleObjectFromWindow");
+        found.allocString = automation.Find<decltype(found.allocString)>("SysAllocStringLen");
         found.loaded = initialize && found.createStandard && found.lresultFromObject && found.objectFromWindow &&
                        found.allocString;
         // Handing an object to another program goes through COM on the window's own thread. Its
@@ -229,32 +217,20 @@ IAccessible* Standard(HWND hwnd)
 
 } // namespace
 
-// What the objects handed out share with the window: the items as the core last described them,
-// and the names assistive technology last heard. `events` is null once the window has gone.
+// What the objects handed out share with the window: the core that describes the items. `events`
+// is null once the window has gone.
 struct SurfaceAccessibility::State {
     HWND surface = nullptr;
     backend::WindowEvents* events = nullptr;
-    bool described = false;
-    std::vector<AccessibleItem> items;
-    std::map<const void*, std::string> heard;
 
     const std::vector<AccessibleItem>& Items()
     {
-        if (!described && events) {
-            items = events->AccessibleItems();
-            heard.clear();
-            for (const AccessibleItem& item : items) {
-                heard[item.key] = events->AccessibleName(item);
-                for (const AccessibleItem& cell : item.cells)
-                    heard[cell.key] = events->AccessibleName(cell);
-            }
-            described = true;
-        }
-        return items;
+        static const std::vector<AccessibleItem> none;
+        return events ? events->AccessibleItems() : none;
     }
 
     // A painted item by its number among the surface's children (from 1), or a cell by its own
-    // number there (see CellId); null for any other number.
+    // number there (see Id); null for any other number.
     const AccessibleItem* ById(long id)
     {
         const auto& all = Items();
@@ -267,11 +243,11 @@ struct SurfaceAccessibility::State {
         return nullptr;
     }
 
-    // A cell's number among the surface's own children: the surface names it in the events it
-    // sends, so that a cell can be asked about through the surface.
-    static long CellId(std::size_t table, std::size_t cell)
+    // An item's number among the surface's own children: a cell's is its own, which the surface
+    // names in the events it sends, so that a cell can be asked about through the surface.
+    static long Id(backend::AccessiblePlace place)
     {
-        return static_cast<long>(((table + 1) << 16) | (cell + 1));
+        return place.cell < 0 ? place.item + 1 : static_cast<long>(((place.item + 1) << 16) | (place.cell + 1));
     }
 
     HRESULT Name(const AccessibleItem& item, BSTR* name) { return Text(events->AccessibleName(item), name); }
@@ -564,7 +540,6 @@ SurfaceAccessibility::SurfaceAccessibility(HWND surface, backend::WindowEvents& 
 SurfaceAccessibility::~SurfaceAccessibility()
 {
     state_->events = nullptr;
-    state_->items.clear();
 }
 
 LRESULT SurfaceAccessibility::Answer(WPARAM wParam)
@@ -577,41 +552,13 @@ LRESULT SurfaceAccessibility::Answer(WPARAM wParam)
     return Hand(new SurfaceObject(standard, state_), wParam);
 }
 
-void SurfaceAccessibility::LookChanged(const void* key)
+void SurfaceAccessibility::NameChanged(backend::AccessiblePlace place)
 {
-    if (!state_->described)
-        return;  // nobody has heard a name yet
-    const auto& items = state_->items;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        long id = 0;
-        const AccessibleItem* item = nullptr;
-        if (items[i].key == key) {
-            id = static_cast<long>(i + 1);
-            item = &items[i];
-        }
-        for (std::size_t c = 0; !item && c < items[i].cells.size(); ++c)
-            if (items[i].cells[c].key == key) {
-                id = State::CellId(i, c);
-                item = &items[i].cells[c];
-            }
-        if (!item)
-            continue;
-        std::string name = state_->events->AccessibleName(*item);
-        std::string& heard = state_->heard[key];
-        if (name != heard) {
-            heard = std::move(name);
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, state_->surface, OBJID_CLIENT, id);
-        }
-        return;
-    }
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, state_->surface, OBJID_CLIENT, State::Id(place));
 }
 
 void SurfaceAccessibility::ItemsChanged()
 {
-    if (!state_->described)
-        return;
-    state_->described = false;
-    state_->items.clear();
     NotifyWinEvent(EVENT_OBJECT_REORDER, state_->surface, OBJID_CLIENT, CHILDID_SELF);
 }
 

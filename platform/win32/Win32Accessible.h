@@ -2,7 +2,7 @@
 
 // What a screen reader or a magnifier finds on a window's surface: the system's own object for
 // the surface and its windowed controls, with the painted items the core describes beside them
-// (a table with its cells for each grid), and a name announced when it changes. The windowed
+// (a table with its cells for each grid), and the names the core says to announce. The windowed
 // controls the core names are found by that name.
 //
 // Nothing here is made, and the system's accessibility library is not even loaded, until such
@@ -27,8 +27,8 @@ public:
 
     // The answer to WM_GETOBJECT for the surface's client area, or 0 to leave it to the system.
     LRESULT Answer(WPARAM wParam);
-    // A painted item's look changed: its new name is announced if it is not the one last heard.
-    void LookChanged(const void* key);
+    // The painted item at `place` has a new name to announce.
+    void NameChanged(backend::AccessiblePlace place);
     // The painted items are no longer those described.
     void ItemsChanged();
 

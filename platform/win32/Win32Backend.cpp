@@ -17,20 +17,6 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TornakelApplication";
 
-// A carriage return starts a new line in a message, whatever follows it.
-std::wstring MessageText(const std::string& text)
-{
-    const std::wstring wide = Widen(text);
-    std::wstring result;
-    result.reserve(wide.size());
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        result += wide[i];
-        if (wide[i] == L'\r' && (i + 1 == wide.size() || wide[i + 1] != L'\n'))
-            result += L'\n';
-    }
-    return result;
-}
-
 // The program's own top-level windows that take input now; a box shown for the application as a
 // whole turns them off while it is open, as a box owned by one of them turns off that one.
 std::vector<HWND> EnabledTopLevelWindows()
@@ -109,7 +95,7 @@ public:
 
     void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
-        const std::wstring shown = MessageText(text);
+        const std::wstring shown = WithCrLf(Widen(text));
         const std::wstring title = Widen(caption);
         if (kind == backend::MessageKind::Plain) {
             // Owned by the active window, so that it waits for the box; the system centres it.

@@ -84,7 +84,8 @@ public:
     bool VertScrollBarVisible() const override;
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
-    void AccessibleLookChanged(const void* key) override;
+    void KeepFocus() override;
+    void AccessibleNameChanged(backend::AccessiblePlace place) override;
     void AccessibleItemsChanged() override;
 
     HWND Frame() const { return frame_; }
@@ -93,7 +94,7 @@ public:
     POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
 
     // Keys the window handles itself before a control sees them: Tab and Shift+Tab move the
-    // focus along the tab order, and Enter and Esc press nothing (Enter still breaks a line in a
+    // focus where the core says, and Enter and Esc press nothing (Enter still breaks a line in a
     // memo). True when the message was taken.
     bool TakeKey(const MSG& message);
 
@@ -112,9 +113,6 @@ private:
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
     void MoveFocus(bool backwards);
-    // The control is about to lose its enabling or its showing with the focus on it: the window
-    // holds the focus, so no control has it, until Tab goes on from that control.
-    void KeepFocusFrom(HWND control);
     void Forget(Win32ControlPeer* peer);
     Win32ControlPeer* PeerOf(HWND hwnd) const;
 
@@ -128,10 +126,8 @@ private:
     bool shownOnce_ = false;
     bool updatingScrollBars_ = false;
     HWND lastFocus_ = nullptr;
-    HWND leftBy_ = nullptr;  // the control that last took the focus away with it
     int nextId_ = 100;  // below 100 are IDOK, IDCANCEL and their kin, which no control may be
-    std::vector<Win32ControlPeer*> peers_;     // in creation order
-    std::vector<Win32ControlPeer*> tabOrder_;
+    std::vector<Win32ControlPeer*> peers_;  // in creation order
     std::unique_ptr<SurfaceAccessibility> accessibility_;  // once assistive technology asked
 };
 

@@ -31,31 +31,6 @@ RECT ToRECT(const backend::Rect& box)
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
-// A memo's lines end in CR LF in the control and in a line feed everywhere else.
-std::wstring WithCrLf(const std::wstring& text)
-{
-    std::wstring result;
-    result.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            result += L'\r';
-        result += c;
-    }
-    return result;
-}
-
-std::wstring WithoutCrLf(const std::wstring& text)
-{
-    std::wstring result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-            continue;
-        result += text[i];
-    }
-    return result;
-}
-
 class GdiCanvas : public backend::Canvas {
 public:
     GdiCanvas(HDC dc, backend::Rect bounds) : dc_(dc), bounds_(bounds)
@@ -301,17 +276,12 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
         extended = 0;
         caption = Widen(params.text);
         break;
-    case backend::ControlKind::Memo: {
+    case backend::ControlKind::Memo:
         // Editable, Enter breaks the line; without a horizontal scroll the text wraps.
         style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | (params.readOnly ? ES_READONLY : 0) |
-                 (params.wordWrap ? 0 : ES_AUTOHSCROLL);
-        const bool horizontal =
-            params.scrollBars == backend::ScrollBars::Horizontal || params.scrollBars == backend::ScrollBars::Both;
-        const bool vertical =
-            params.scrollBars == backend::ScrollBars::Vertical || params.scrollBars == backend::ScrollBars::Both;
-        style |= (horizontal ? WS_HSCROLL : 0) | (vertical ? WS_VSCROLL : 0);
+                 (params.wordWrap ? 0 : ES_AUTOHSCROLL) | (params.horizontalScrollBar ? WS_HSCROLL : 0) |
+                 (params.verticalScrollBar ? WS_VSCROLL : 0);
         break;
-    }
     }
     const HWND hwnd = CreateWindowExW(extended, windowClass, caption.c_str(), style, params.bounds.left,
                                       params.bounds.top, params.bounds.width, params.bounds.height, surface_,
@@ -330,13 +300,11 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
 
 void Win32Window::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
 {
-    tabOrder_.clear();
     HWND previous = HWND_TOP;
     for (backend::ControlPeer* peer : order) {
         auto* win32Peer = dynamic_cast<Win32ControlPeer*>(peer);
         if (!win32Peer)
             continue;
-        tabOrder_.push_back(win32Peer);
         // The children's order is the one the system's own navigation and screen readers use.
         SetWindowPos(win32Peer->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = win32Peer->Handle();
@@ -346,11 +314,8 @@ void Win32Window::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
 void Win32Window::Forget(Win32ControlPeer* peer)
 {
     peers_.erase(std::remove(peers_.begin(), peers_.end(), peer), peers_.end());
-    tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), peer), tabOrder_.end());
     if (lastFocus_ == peer->Handle())
         lastFocus_ = nullptr;
-    if (leftBy_ == peer->Handle())
-        leftBy_ = nullptr;
 }
 
 Win32ControlPeer* Win32Window::PeerOf(HWND hwnd) const
@@ -384,27 +349,13 @@ bool Win32Window::TakeKey(const MSG& message)
 
 void Win32Window::MoveFocus(bool backwards)
 {
-    // Tab goes on from the control with the focus or, when the window holds it, from the control
-    // that took it away with it when it was disabled or hidden.
-    const HWND focus = GetFocus();
-    const HWND from = PeerOf(focus) ? focus : (focus == frame_ ? leftBy_ : nullptr);
-    const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
-    std::ptrdiff_t here = std::find_if(tabOrder_.begin(), tabOrder_.end(),
-                                       [from](auto* peer) { return peer->Handle() == from; }) -
-                          tabOrder_.begin();
-    if (here == count)
-        here = backwards ? count : -1;
-    for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        const std::ptrdiff_t at = ((here + (backwards ? -step : step)) % count + count) % count;
-        Win32ControlPeer* next = tabOrder_[static_cast<std::size_t>(at)];
-        if (!IsWindowEnabled(next->Handle()) || !IsWindowVisible(next->Handle()))
-            continue;
-        next->SetFocus();
-        // Tabbing into an entry box selects its text, so that typing replaces it.
-        if (next->Kind() == backend::ControlKind::Edit)
-            SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+    auto* next = dynamic_cast<Win32ControlPeer*>(events_.TabPressed(backwards));
+    if (!next)
         return;
-    }
+    next->SetFocus();
+    // Tabbing into an entry box selects its text, so that typing replaces it.
+    if (next->Kind() == backend::ControlKind::Edit)
+        SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
 }
 
 void Win32Window::UpdateScrollBars()
@@ -599,10 +550,10 @@ void Win32Window::PaintInto(HDC dc, const RECT& area)
     DeleteDC(memory);
 }
 
-void Win32Window::AccessibleLookChanged(const void* key)
+void Win32Window::AccessibleNameChanged(backend::AccessiblePlace place)
 {
     if (accessibility_)
-        accessibility_->LookChanged(key);
+        accessibility_->NameChanged(place);
 }
 
 void Win32Window::AccessibleItemsChanged()
@@ -611,9 +562,8 @@ void Win32Window::AccessibleItemsChanged()
         accessibility_->ItemsChanged();
 }
 
-void Win32Window::KeepFocusFrom(HWND control)
+void Win32Window::KeepFocus()
 {
-    leftBy_ = control;
     ::SetFocus(frame_);
 }
 
@@ -694,17 +644,11 @@ void Win32ControlPeer::SetBounds(const backend::Rect& box)
 
 void Win32ControlPeer::SetEnabled(bool enabled)
 {
-    // A control that loses its enabling loses the focus as well: it goes to the window, and the
-    // next Tab finds the first control that can take it.
-    if (!enabled && GetFocus() == hwnd_ && window_)
-        window_->KeepFocusFrom(hwnd_);
     EnableWindow(hwnd_, enabled);
 }
 
 void Win32ControlPeer::SetVisible(bool visible)
 {
-    if (!visible && GetFocus() == hwnd_ && window_)
-        window_->KeepFocusFrom(hwnd_);
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 

@@ -29,8 +29,9 @@ constexpr int kSlowdown = 10;
 #else
 constexpr int kSlowdown = 1;
 #endif
-// A generous bound for "does not hang"; no speed target.
-constexpr auto kNoHang = 2s * kSlowdown;
+// A generous bound for "does not hang"; no speed target. Reading 50 MB under the sanitizers on a
+// busy two-core machine has taken 23 s, so the bound leaves room for a loaded test run.
+constexpr auto kNoHang = 5s * kSlowdown;
 // The memo takes all the file's lines in one go on the event loop's next turn; for 50 MB that is
 // half a million lines, which the text widget lays out in a few seconds.
 constexpr auto kMemoNoHang = 60s * kSlowdown;

@@ -45,9 +45,10 @@ public:
         const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", unknown);
         return unknown ? std::string() : path.string();
     }
-    std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params, backend::WindowEvents&) override
+    std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params,
+                                               backend::WindowEvents& events) override
     {
-        return std::make_unique<Window>(params);
+        return std::make_unique<Window>(params, events);
     }
     backend::Size MeasureText(const backend::Font& font, const std::string& text) const override
     {
@@ -57,9 +58,10 @@ public:
             characters += (byte & 0xC0) != 0x80;
         return {7 * characters, LineHeight(font.height)};
     }
-    void ShowMessage(backend::MessageKind, const std::string& caption, const std::string& text) override
+    void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        ShownBoxes().push_back({kind, caption, text});
     }
     void Beep() override {}
     std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return std::make_unique<SilentDevice>(); }
@@ -67,6 +69,12 @@ public:
 };
 
 } // namespace
+
+std::vector<ShownBox>& ShownBoxes()
+{
+    static std::vector<ShownBox> boxes;
+    return boxes;
+}
 
 Peer::~Peer()
 {
@@ -85,6 +93,26 @@ bool Peer::HasFocus() const
 }
 
 Window::~Window() = default;
+
+void Window::Show()
+{
+    showing_ = true;
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        events_.FirstShown();
+    }
+}
+
+void Window::KeepFocus()
+{
+    focused = nullptr;
+}
+
+void Window::PressTab(bool backwards)
+{
+    if (backend::ControlPeer* next = events_.TabPressed(backwards))
+        next->SetFocus();
+}
 
 std::unique_ptr<backend::ControlPeer> Window::NewControl(const backend::ControlParams& params)
 {

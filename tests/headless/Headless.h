@@ -45,14 +45,15 @@ private:
 
 class Window : public backend::Window {
 public:
-    explicit Window(const backend::WindowParams& params) : params_(params) {}
+    Window(const backend::WindowParams& params, backend::WindowEvents& events) : params_(params), events_(events) {}
     ~Window() override;
 
     void SetCaption(const std::string& caption) override { params_.caption = caption; }
     void SetExtent(const backend::Size& extent) override { extent_ = extent; }
     void Invalidate(const backend::Rect&) override {}
     void InvalidateAll() override {}
-    void Show() override { showing_ = true; }
+    // The first showing gives the core its first focus, as on a desktop.
+    void Show() override;
     void Hide() override { showing_ = false; }
     bool Showing() const override { return showing_; }
     backend::Size ClientSize() const override
@@ -63,6 +64,19 @@ public:
     bool VertScrollBarVisible() const override { return false; }
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
     void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override { tabOrder_ = order; }
+    void KeepFocus() override;
+    void AccessibleNameChanged(backend::AccessiblePlace place) override { Announced.push_back(place); }
+    void AccessibleItemsChanged() override { ++ItemsChanged; }
+
+    // Tab or Shift+Tab pressed by the player: the focus goes where the core says.
+    void PressTab(bool backwards);
+    // Assistive technology reading the surface, as a backend asks for it.
+    backend::WindowEvents& Events() const { return events_; }
+
+    // What the core told assistive technology: the names to announce, and how often the items
+    // changed.
+    std::vector<backend::AccessiblePlace> Announced;
+    int ItemsChanged = 0;
 
     const backend::WindowParams& Params() const { return params_; }
     backend::Size Extent() const { return extent_; }
@@ -70,10 +84,20 @@ public:
 
 private:
     backend::WindowParams params_;
+    backend::WindowEvents& events_;
     backend::Size extent_;
     bool showing_ = false;
+    bool shownOnce_ = false;
     std::vector<backend::ControlPeer*> tabOrder_;
 };
+
+// The boxes the backend was asked to show, in order, as it was given them.
+struct ShownBox {
+    backend::MessageKind kind;
+    std::string caption, text;
+    friend bool operator==(const ShownBox&, const ShownBox&) = default;
+};
+std::vector<ShownBox>& ShownBoxes();
 
 // The line height the headless backend gives the layout's default font (11 pixels): the 13 the
 // game's layout was drawn for, so layouts are not scaled.

@@ -106,9 +106,12 @@ inline std::vector<std::vector<Cell>> AllLongLines()
 // True when the cells include all four cells of some line of four.
 inline bool HoldsLineOfFour(const std::vector<Cell>& cells)
 {
-    const auto has = [&](Cell cell) { return std::ranges::find(cells, cell) != cells.end(); };
-    return std::ranges::any_of(AllLinesOfFour(),
-                               [&](const LineOfFour& line) { return std::ranges::all_of(line, has); });
+    // The classic algorithms, not std::ranges: the browser build's C++ library lacks the latter.
+    const auto has = [&](Cell cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); };
+    const auto lines = AllLinesOfFour();
+    return std::any_of(lines.begin(), lines.end(), [&](const LineOfFour& line) {
+        return std::all_of(line.begin(), line.end(), has);
+    });
 }
 
 } // namespace testboard

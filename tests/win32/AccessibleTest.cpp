@@ -279,7 +279,7 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
 
     // Before any question, a change costs nothing and is not announced.
     core.names[&cells[5]] = CellName(5, "rood");
-    window->AccessibleLookChanged(&cells[5]);
+    core.LookChanged(&cells[5]);
     Settle(20ms);
     EXPECT_EQ(core.described, 0);
     EXPECT_TRUE(heard.empty());
@@ -293,7 +293,7 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
     for (const void* key : {static_cast<const void*>(&cells[2]), static_cast<const void*>(&cells[2]),
                             static_cast<const void*>(&cells[1]), static_cast<const void*>(&heading),
                             static_cast<const void*>(&disc)})
-        window->AccessibleLookChanged(key);  // repainted: twice for the new piece, and unchanged ones
+        core.LookChanged(key);  // repainted: twice for the new piece, and unchanged ones
     Settle(40ms);
     EXPECT_EQ(heard, (std::vector<std::string>{CellName(2, "geel"), "Speler 2 heeft gewonnen"}));
 
@@ -303,7 +303,7 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
     for (int i : {2, 5})
         core.names[&cells[i]] = CellName(i, "leeg");
     for (const int& cell : cells)
-        window->AccessibleLookChanged(&cell);
+        core.LookChanged(&cell);
     Settle(40ms);
     EXPECT_EQ(heard, (std::vector<std::string>{CellName(2, "leeg"), CellName(5, "leeg")}));
 
@@ -327,7 +327,7 @@ TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAsAReorderOfTheSurface)
     ASSERT_NE(hook, nullptr);
 
     // Before any question, nobody is told.
-    window->AccessibleItemsChanged();
+    core.ItemsChanged();
     Settle(20ms);
     EXPECT_TRUE(heard.empty());
 
@@ -335,7 +335,7 @@ TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAsAReorderOfTheSurface)
     ASSERT_TRUE(surface);
     ASSERT_EQ(CountOf(surface.get()), 6);
     core.accessible.erase(core.accessible.begin());  // the heading goes
-    window->AccessibleItemsChanged();
+    core.ItemsChanged();
     Settle(40ms);
     EXPECT_EQ(heard, (std::vector<std::pair<HWND, LONG>>{{Surface(), CHILDID_SELF}}));
     EXPECT_EQ(CountOf(surface.get()), 5);
@@ -352,7 +352,7 @@ TEST_F(Accessible, NewItemsAreReadAfreshAndObjectsOutliveTheirWindow)
 
     core.accessible.erase(core.accessible.begin());  // the heading goes
     core.hidden[&disc] = true;
-    window->AccessibleItemsChanged();
+    core.ItemsChanged();
     EXPECT_EQ(CountOf(surface.get()), 5);
     EXPECT_EQ(NameOf(surface.get(), 1), "Speler 1");
     EXPECT_NE(StateOf(surface.get(), 1) & STATE_SYSTEM_INVISIBLE, 0);

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The core's plain message, as the game shows it (declared in Dialogs.h, which cannot stand beside
+// the system's header: both declare a MessageBeep).
+void ShowMessage(const std::string& text);
+
 namespace {
 
 using namespace wintest;
@@ -77,8 +81,8 @@ TEST_F(Boxes, ACarriageReturnStartsANewLineAndNothingInTheTextIsMarkup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        const CaughtBox box = CatchBox(
-            [&c] { backend::Toolkit().ShowMessage(backend::MessageKind::Plain, "Tornakel", c.given); });
+        // The line ends are the core's: through the core, as the game shows a box.
+        const CaughtBox box = CatchBox([&c] { ShowMessage(c.given); });
         ASSERT_TRUE(box.seen);
         EXPECT_EQ(box.text, c.shown);
     }

@@ -4,6 +4,8 @@
 // paints a scripted list of shapes and texts, and the means to look at it as it stands on the
 // screen: its pixels, its scroll bars, its focus, the keys a player presses.
 
+#include "Accessibility.h"
+#include "FocusChain.h"
 #include "Win32Peers.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +57,14 @@ inline Painted Words(backend::Rect box, std::string text, backend::Colour colour
     return {Painted::Text, box, {}, {}, std::move(text), {"Arial", height, 1, true}, colour};
 }
 
-// What the core would be: it paints the background and the list, and gives the first focus.
+// What the core would be: it paints the background and the list, gives the first focus, and keeps
+// the focus chain and the record of what assistive technology heard as the core does.
 class ScriptedCore : public backend::WindowEvents {
 public:
+    FocusChain focus{[](const backend::ControlPeer& peer) {
+        const HWND control = win32backend::HandleOf(&peer);
+        return IsWindowEnabled(control) && IsWindowVisible(control);
+    }};
     std::vector<Painted> painted;
     int paints = 0;
     int firstShown = 0;
@@ -81,22 +88,39 @@ public:
         if (onFirstShown)
             onFirstShown();
     }
+    backend::ControlPeer* TabPressed(bool backwards) override { return focus.Next(backwards); }
 
     // What assistive technology is told of the painted items, by their keys.
     std::vector<backend::AccessibleItem> accessible;
     std::map<const void*, std::string> names;
     std::map<const void*, backend::Rect> boxes;
     std::map<const void*, bool> hidden;
-    int described = 0;  // how often the items were asked for
+    int described = 0;  // how often the items were described
+    backend::Window* window = nullptr;
 
-    std::vector<backend::AccessibleItem> AccessibleItems() override
+    // An item's look changed, or the items did, as the core tells the window.
+    void LookChanged(const void* key)
     {
-        ++described;
-        return accessible;
+        if (const auto place = record.Changed(key))
+            window->AccessibleNameChanged(*place);
     }
+    void ItemsChanged()
+    {
+        if (record.Forget())
+            window->AccessibleItemsChanged();
+    }
+
+    const std::vector<backend::AccessibleItem>& AccessibleItems() override { return record.Items(); }
     std::string AccessibleName(const backend::AccessibleItem& item) override { return names[item.key]; }
     backend::Rect AccessibleBox(const backend::AccessibleItem& item) override { return boxes[item.key]; }
     bool AccessibleVisible(const backend::AccessibleItem& item) override { return !hidden[item.key]; }
+
+private:
+    AccessibleRecord record{[this] {
+                                ++described;
+                                return accessible;
+                            },
+                            [this](const backend::AccessibleItem& item) { return names[item.key]; }};
 };
 
 // The pixels of a window's client area as it stands on the screen, top-down, one COLORREF-like
@@ -233,6 +257,7 @@ protected:
 
     void TearDown() override
     {
+        core.focus.SetOrder({});
         peers.clear();
         window.reset();
         Settle(10ms);
@@ -246,6 +271,7 @@ protected:
         params.frame = {40, 40, outer.width, outer.height};
         params.background = kBackground;
         window = backend::Toolkit().NewWindow(params, core);
+        core.window = window.get();
         window->SetExtent(extent);
     }
 
@@ -271,6 +297,24 @@ protected:
         peers.push_back(window->NewControl(params));
         names.push_back(name);
         return peers.back().get();
+    }
+
+    // The tab order, given to the window and to the core's focus chain alike.
+    void SetTabOrder(const std::vector<std::string>& order)
+    {
+        std::vector<backend::ControlPeer*> peersInOrder;
+        for (const std::string& name : order)
+            peersInOrder.push_back(Peer(name));
+        window->SetTabOrder(peersInOrder);
+        core.focus.SetOrder(peersInOrder);
+    }
+
+    // Disabled or enabled as the core does it: the focus does not pass on from a disabled control.
+    void SetEnabled(const std::string& name, bool enabled)
+    {
+        if (!enabled)
+            core.focus.Leaving(*Peer(name), *window);
+        Peer(name)->SetEnabled(enabled);
     }
 
     backend::ControlPeer* Peer(const std::string& name) const

@@ -203,7 +203,7 @@ protected:
         AddControl(ControlKind::Button, "Button2", {100, 40, 75, 25});
         AddControl(ControlKind::Memo, "Memo1", {200, 10, 185, 100});
         AddControl(ControlKind::Edit, "Edit2", {10, 80, 100, 21}, true, false);
-        window->SetTabOrder({Peer("Button1"), Peer("Memo1"), Peer("Edit2"), Peer("Edit1"), Peer("Button2")});
+        SetTabOrder({"Button1", "Memo1", "Edit2", "Edit1", "Button2"});
         // As the core gives it: to the first control in tab order that can take it.
         core.onFirstShown = [this] { Peer("Memo1")->SetFocus(); };
         ShowWindow();
@@ -313,7 +313,7 @@ TEST_F(Keys, AControlDisabledWhileItHasTheFocusLeavesItWithNoControlUntilTab)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.disabled) + (c.backwards ? " then Shift+Tab" : " then Tab"));
         Focus(c.disabled);
-        Peer(c.disabled)->SetEnabled(false);
+        SetEnabled(c.disabled, false);
         Settle(20ms);
         EXPECT_EQ(Focused(), "(none)");
         for (WORD key : {WORD(VK_SPACE), WORD('5'), WORD(VK_RETURN)})
@@ -348,7 +348,7 @@ TEST_F(Keys, ABoxOverTheWindowGivesTheFocusBackToWhereItWas)
         SCOPED_TRACE(std::string(c.focused) + (c.disable ? ", disabled" : ""));
         Focus(c.focused);
         if (c.disable)
-            Peer(c.focused)->SetEnabled(false);
+            SetEnabled(c.focused, false);
         const CaughtBox box = CatchBox([&c] { backend::Toolkit().ShowMessage(c.kind, "Venster", "Even"); });
         EXPECT_TRUE(box.seen);
         Settle(20ms);

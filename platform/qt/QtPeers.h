@@ -70,6 +70,7 @@ private:
     bool shownOnce_ = false;
     QSize outer_;
     QMargins fittedTo_;  // the frame the inside was last sized for
+    QSize sizedTo_;      // the inside's size as this window last set it
 };
 
 class QtControlPeer : public backend::ControlPeer {

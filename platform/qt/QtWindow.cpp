@@ -200,7 +200,9 @@ void FormWindow::SetOuterSize(QSize outer)
     // Until the desktop has framed the window, the frame the layout was drawn with stands in.
     outer_ = outer;
     fittedTo_ = QMargins();
-    resize(std::max(outer.width() - backend::DesignFrameWidth, 1), std::max(outer.height() - backend::DesignFrameHeight, 1));
+    sizedTo_ = QSize(std::max(outer.width() - backend::DesignFrameWidth, 1),
+                     std::max(outer.height() - backend::DesignFrameHeight, 1));
+    resize(sizedTo_);
 }
 
 bool FormWindow::viewportEvent(QEvent* event)
@@ -215,12 +217,16 @@ bool FormWindow::viewportEvent(QEvent* event)
 void FormWindow::FitFrame()
 {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // No frame at all: no window manager draws one (a bare X server, the offscreen platform), and
-    // the inside stays as the layout was drawn.
-    if (frame == fittedTo_ || frame.isNull())
+    // No frame at all: no window manager draws one (a bare X server), and the inside stays as the
+    // layout was drawn. The offscreen platform's frame is a made-up one that nobody sees.
+    if (frame == fittedTo_ || frame.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     fittedTo_ = frame;
-    resize(outer_.shrunkBy(frame).expandedTo(QSize(1, 1)));
+    // A window the player (or the program) has sized since keeps the size it was given.
+    if (size() != sizedTo_)
+        return;
+    sizedTo_ = outer_.shrunkBy(frame).expandedTo(QSize(1, 1));
+    resize(sizedTo_);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

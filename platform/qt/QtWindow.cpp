@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -214,9 +215,10 @@ bool FormWindow::viewportEvent(QEvent* event)
 
 void FormWindow::FitFrame()
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // No frame at all: no window manager draws one (a bare X server, the offscreen platform), and
-    // the inside stays as the layout was drawn.
+    // No frame at all: no window manager draws one (a bare X server), and the inside stays as the
+    // layout was drawn. The offscreen platform makes up a frame of its own that no desktop draws.
+    const bool drawn = windowHandle() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QMargins frame = drawn ? windowHandle()->frameMargins() : QMargins();
     if (frame == fittedTo_ || frame.isNull())
         return;
     fittedTo_ = frame;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,10 +217,11 @@ bool FormWindow::viewportEvent(QEvent* event)
 
 void FormWindow::FitFrame()
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     // No frame at all: no window manager draws one (a bare X server), and the inside stays as the
-    // layout was drawn. The offscreen platform's frame is a made-up one that nobody sees.
-    if (frame == fittedTo_ || frame.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+    // layout was drawn. The offscreen platform makes up a frame of its own that no desktop draws.
+    const bool drawn = windowHandle() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QMargins frame = drawn ? windowHandle()->frameMargins() : QMargins();
+    if (frame == fittedTo_ || frame.isNull())
         return;
     fittedTo_ = frame;
     // A window the player (or the program) has sized since keeps the size it was given.

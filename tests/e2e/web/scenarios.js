@@ -8,7 +8,24 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const {EMPTY, run} = require('./browser');
+
+// The window's layout description: each control's class and its Left, Top, Width and Height, which
+// are its place on the Linux build's surface too.
+function layout() {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', '..', 'window', 'Unit1.form'), 'utf8');
+  const controls = [];
+  for (const block of text.split(/\n\s*object /).slice(1)) {
+    const [, name, kind] = block.match(/^(\w+): (\w+)/);
+    const number = key => Number((block.match(new RegExp(`\\n\\s*${key} = (-?\\d+)`)) || [])[1]);
+    controls.push({name, kind, left: number('Left'), top: number('Top'), width: number('Width'),
+                   height: number('Height'), circle: /Shape = stCircle/.test(block),
+                   fontColour: (block.match(/\n\s*Font\.Color = (\w+)/) || [])[1]});
+  }
+  return controls;
+}
 
 const NO_NUMBER = {1: 'Geef een getal in!', 2: 'geef een getal in!'};
 const ABOVE_SEVEN = 'Geef een getal in die kleiner is dan 7';
@@ -53,6 +70,19 @@ async function assertModal(game, board, mover) {
   assert.equal(await game.page.locator('dialog[open]').count(), 1, 'a press behind the box opened another');
 }
 
+const BLACK = [0, 0, 0];
+const WHITE = [255, 255, 255];
+const LIME = [0, 255, 0];
+const COLOURS = {Shape43: [255, 0, 0], Shape44: [255, 255, 0]};
+
+const PIECE = {'.': 'leeg', R: 'rood', Y: 'geel'};
+
+// The board's 42 cells as a screen reader names them, row by row from the top.
+function cellNames(board) {
+  return board.flatMap((line, row) =>
+    Array.from(line, (piece, column) => `rij ${row + 1}, kolom ${column + 1}: ${PIECE[piece]}`));
+}
+
 const scenarios = {
   async StartUp(open) {
     const game = await open();
@@ -63,6 +93,94 @@ const scenarios = {
     assert.equal(await game.focused(), 'Memo1', 'the first control in tab order has the focus');
     assert.equal(await game.boxOpen(), false, 'no box at start');
     assert.equal(await game.page.title(), 'Form1', "the window's caption, as a title bar shows it");
+  },
+
+  // Every control where the layout (and so the Linux build) has it: the HTML controls' boxes, and
+  // in a screenshot the painted shapes' outlines and fills and the labels' text.
+  async Layout(open) {
+    const game = await open();
+    await game.started();
+    await game.page.evaluate(() => document.querySelector('.tornakel-window').scrollTo(0, 0));
+    const controls = layout();
+    const surface = await game.page.locator('.tornakel-surface').boundingBox();
+    for (const control of controls.filter(c => ['TEdit', 'TButton', 'TMemo'].includes(c.kind))) {
+      const box = await game.control(control.name).boundingBox();
+      assert.deepEqual([box.x - surface.x, box.y - surface.y, box.width, box.height],
+                       [control.left, control.top, control.width, control.height], `the place of ${control.name}`);
+    }
+    const shapes = controls.filter(c => c.kind === 'TShape');
+    const expected = [];
+    const points = [];
+    for (const shape of shapes) {
+      const middle = [shape.left + (shape.width >> 1), shape.top + (shape.height >> 1)];
+      if (shape.circle) {
+        // Filled beside the middle (where the label with the player's number is not), and round.
+        points.push([shape.left + 12, middle[1]], [shape.left + 1, shape.top + 1]);
+        expected.push(COLOURS[shape.name], 'background');
+      } else {
+        // The outline on the box's first and last pixels, white inside.
+        points.push([shape.left, middle[1]], [shape.left + shape.width - 1, middle[1]], [middle[0], shape.top],
+                    [middle[0], shape.top + 1], middle);
+        expected.push(BLACK, BLACK, BLACK, WHITE, WHITE);
+      }
+    }
+    const background = (await game.screenColours([[185, 135]]))[0];
+    assert.deepEqual(background, [0, 102, 204], "the window's background");
+    const seen = await game.screenColours(points);
+    seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
+                                                 `the screen at ${points[i]}`));
+    // Each label's text, in its colour, inside its box.
+    const labels = controls.filter(c => c.kind === 'TLabel');
+    const inside = labels.map(label => {
+      const box = [];
+      for (let x = label.left; x < label.left + label.width; x += 1)
+        for (let y = label.top; y < label.top + label.height; y += 1) box.push([x, y]);
+      return box;
+    });
+    const colours = await game.screenColours(inside.flat());
+    let at = 0;
+    labels.forEach((label, i) => {
+      const text = label.fontColour === 'clLime' ? LIME : BLACK;
+      const mine = colours.slice(at, at += inside[i].length);
+      assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
+    });
+  },
+
+  // What a screen reader finds: the board as a grid of 42 named cells, read from the browser's
+  // accessibility tree after each move, each change said once through a polite live region; the
+  // entry boxes' and the discs' names; nothing of the canvas itself.
+  async Accessibility(open) {
+    const game = await open();
+    await game.started();
+    const nodes = await game.accessibleNodes();
+    assert.ok(nodes.some(node => node.role === 'grid' && node.name === 'Speelbord'), 'the board as a grid');
+    assert.equal(nodes.filter(node => node.role === 'row').length, 6, "the grid's rows");
+    for (const [role, name] of [['textbox', 'Kolom voor speler 1 (rood)'], ['textbox', 'Kolom voor speler 2 (geel)'],
+                                ['image', 'Schijf van speler 1 (rood)'], ['image', 'Schijf van speler 2 (geel)'],
+                                ['button', 'Spel opnieuw'], ['StaticText', 'TORNAKEL!!!']])
+      assert.ok(nodes.some(node => node.role === role && node.name === name), `the ${role} '${name}'`);
+    assert.equal(nodes.filter(node => node.role === 'canvas').length, 0, 'the canvas is hidden from the reader');
+    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
+
+    await game.listen();
+    let board = EMPTY;
+    for (const [player, column] of [[1, 4], [2, 4], [1, 5]]) {
+      await game.move(player, String(column));
+      board = drop(board, column, player);
+      await game.waitForCells(board);
+      const row = 6 - board.filter(line => line[column - 1] !== '.').length + 1;
+      const name = `rij ${row}, kolom ${column}: ${PIECE[LETTER[player]]}`;
+      await game.page.waitForTimeout(100);
+      assert.deepEqual(await game.heard(), [name], 'the move said once');
+      assert.deepEqual(await game.accessibleCells(), cellNames(board));
+    }
+    // A new game: each piece that goes is said once, and nothing else.
+    await game.control('Button3').click();
+    await game.waitForCells(EMPTY);
+    await game.page.waitForTimeout(100);
+    assert.deepEqual((await game.heard()).sort(),
+                     ['rij 5, kolom 4: leeg', 'rij 6, kolom 4: leeg', 'rij 6, kolom 5: leeg']);
+    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
   },
 
   async MissingText(open) {

@@ -173,7 +173,7 @@ var tornakelPage = {
     surface.append(canvas, access);
     block.append(surface, live);
     var win = {id: id, block: block, surface: surface, canvas: canvas, context: canvas.getContext('2d'),
-               access: access, live: live, items: [], focused: null, frame: 0};
+               access: access, live: live, saying: false, items: [], focused: null, frame: 0};
     WebPage.windows[id] = win;
     WebPage.setExtent(win, width, height);
 
@@ -359,7 +359,16 @@ var tornakelPage = {
     var element = cell >= 0 ? found.cells[cell] : found.element;
     if (element.getAttribute('role') === 'img') element.setAttribute('aria-label', text);
     else element.textContent = text;
-    win.live.textContent = text;
+    // Each change is a line of its own in the live region, so that several at once (a new game
+    // clearing the board) are each said; what was said in an earlier turn of the loop goes first.
+    if (!win.saying) {
+      win.live.replaceChildren();
+      win.saying = true;
+      setTimeout(function() { win.saying = false; }, 0);
+    }
+    var line = document.createElement('div');
+    line.textContent = text;
+    win.live.append(line);
   },
 
   // ---- the windowed controls ----

@@ -190,11 +190,50 @@ class Game {
 
   // The board's cells as the browser's accessibility tree has them (what a screen reader reads).
   async accessibleCells() {
+    return (await this.accessibleNodes()).filter(node => node.role === 'gridcell').map(node => node.name);
+  }
+
+  // The browser's accessibility tree, as the DevTools protocol gives it: each node's role and name,
+  // the ignored ones left out.
+  async accessibleNodes() {
     const session = await this.page.context().newCDPSession(this.page);
     await session.send('Accessibility.enable');
     const {nodes} = await session.send('Accessibility.getFullAXTree');
     await session.detach();
-    return nodes.filter(node => node.role && node.role.value === 'gridcell').map(node => node.name.value);
+    return nodes.filter(node => !node.ignored)
+      .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
+  }
+
+  // From now on, takes down what the window's polite live region says, each time it says it.
+  async listen() {
+    await this.page.evaluate(() => {
+      window.tornakelHeard = [];
+      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
+      // A reader says what is added to the region.
+      new MutationObserver(changes => {
+        for (const change of changes)
+          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
+      }).observe(live, {childList: true, subtree: true});
+    });
+  }
+
+  // What the live region has said since the last call.
+  async heard() {
+    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+  }
+
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  async screenColours(points) {
+    const png = (await this.page.screenshot()).toString('base64');
+    return this.page.evaluate(async ([png, points]) => {
+      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
+      return points.map(([x, y]) =>
+        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+    }, [png, points]);
   }
 
   async screenshot(file) {

@@ -11,9 +11,10 @@ var TornakelMedia = (function () {
 
     const SYNTH_SCRIPTS = ['libfluidsynth-2.4.6.js', 'js-synthesizer.min.js'];
     const SOUND_FONT = 'TimGM6mb.sf2';
-    // Frames per synthesiser buffer: 1024 at 44.1 kHz is 23 ms, small enough for the tune to start
-    // at once and large enough for the page's thread to keep up under load.
-    const RENDER_FRAMES = 1024;
+    // Frames per synthesiser buffer: 512 at 44.1 kHz is 12 ms, and the page keeps two of them
+    // ahead of the speakers: small enough for the tune to start at once, large enough for the
+    // page's thread to keep up on a busy machine.
+    const RENDER_FRAMES = 512;
     // About -60 dB: quieter frames count as silence.
     const LOUD = 0.001;
     const NO_TEXT = 'Unknown error code';
@@ -124,7 +125,7 @@ var TornakelMedia = (function () {
         if (!context) {
             context = new AudioContext();
             meter = context.createAnalyser();
-            meter.fftSize = 2048;
+            meter.fftSize = 256;
             output = context.createGain();
             output.connect(meter);
             meter.connect(context.destination);
@@ -283,6 +284,9 @@ var TornakelMedia = (function () {
             if (!playing || seconds === null)
                 return lastSynthError || NO_TEXT;
             this.seconds = seconds;
+            // Rendering silence from now on, the synthesiser starts the tune with its next block.
+            this.entry.device = this;
+            this.entry.node.connect(output);
             return null;
         }
         async play() {
@@ -293,13 +297,18 @@ var TornakelMedia = (function () {
             await synth.addSMFDataToPlayer(this.bytes);
             await synth.playPlayer();
             this.startsAt = null;
-            entry.device = this;
-            entry.node.connect(output);
+            if (entry.device !== this) {
+                entry.device = this;
+                entry.node.connect(output);
+            }
+            this.playing = true;
         }
         // Called for each block the synthesiser renders while this sound holds it: the tune began
         // with the first block, which is heard at its playback time.
         rendered(event) {
             const ctx = context;
+            if (!this.playing)
+                return;
             if (this.startsAt === null) {
                 this.startsAt = event.playbackTime;
                 this.device.began(event.playbackTime);
@@ -322,6 +331,7 @@ var TornakelMedia = (function () {
             if (!entry || entry.device !== this)
                 return;
             entry.device = null;
+            this.playing = false;
             entry.node.disconnect();
             entry.synth.closePlayer();
             entry.synth.render([new Float32Array(64), new Float32Array(64)]);
@@ -432,6 +442,7 @@ var TornakelMedia = (function () {
         device: (id) => devices.get(id),
         devices: () => [...devices.values()],
         context: () => context,
+        synthesiserReady: () => idleSynths.length > 0,
         // The loudest sample the page's output is sending now, 0 for silence.
         level() {
             if (!meter)

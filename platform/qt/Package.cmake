@@ -1,2 +1,2 @@
 # The Linux program installed as a desktop expects it, and its .deb.
-include(${PROJECT_SOURCE_DIR}/cmake/Install.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Install.cmake)

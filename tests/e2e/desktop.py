@@ -320,7 +320,9 @@ class Dialog:
         # OK is the only button and has the focus, so Return presses it.
         self.desktop.xdotool("windowfocus", "--sync", self.wid)
         self.desktop.xdotool("key", "Return")
-        wait_until(lambda: not self.is_open(), 5, "the dialog to close")
+        # Hidden is not yet closed: the program goes on with its handler only once it has left
+        # the box's loop and destroyed the box, so a check made between the two sees the old state.
+        wait_until(lambda: not self.desktop.exists(self.wid), 10, "the dialog to close")
 
 
 class Desktop:
@@ -585,6 +587,11 @@ class Desktop:
             x11.XCloseDisplay(display)
 
     # -- dialogs ------------------------------------------------------------------------------
+
+    def exists(self, wid):
+        """Whether the window is still there, shown or not."""
+        return subprocess.run(["xwininfo", "-id", str(wid)], env=self.env, capture_output=True,
+                              timeout=10).returncode == 0
 
     def dialogs(self):
         return [Dialog(self, w) for w in self.visible_windows(self.title)]

@@ -93,6 +93,14 @@ class Scenario(unittest.TestCase):
         except TimeoutError:
             self.assertEqual(self.desktop.turn(), player, "whose button is enabled")
 
+    def assertEntry(self, player, has_text, message=None, timeout=5):
+        """The player's entry box shows text or not; the box repaints a moment after the program
+        changed it, so this waits up to `timeout` for it."""
+        try:
+            desktop.wait_until(lambda: self.desktop.entry_has_text(player) == has_text, timeout, "the entry box")
+        except TimeoutError:
+            self.assertEqual(self.desktop.entry_has_text(player), has_text, message or "text in the entry box")
+
     def assertNoDialog(self):
         time.sleep(QUIET)
         self.assertEqual(self.desktop.dialogs(), [], "no dialog may be open")
@@ -218,7 +226,7 @@ class MovesAndTurn(Scenario):
             board = drop(board, column, player)
             self.assertCells(board)
             if player == 2:
-                self.assertFalse(d.entry_has_text(2), "a placed piece empties the mover's entry box")
+                self.assertEntry(2, False, "a placed piece empties the mover's entry box")
         self.assertTurn(2)
 
         # (typed text, dialog text, error box, entry keeps the text): each refusal keeps the turn.
@@ -235,7 +243,7 @@ class MovesAndTurn(Scenario):
                 self.expect_dialog(message, error, mover=2).press_ok()
                 self.assertCells(board)
                 self.assertTurn(2)
-                self.assertEqual(d.entry_has_text(2), kept)
+                self.assertEntry(2, kept, "a refusal empties the entry box unless the number was no integer")
 
         board = self.play([(2, 7), (1, 7), (2, 7), (1, 7)], board)
         self.assertEqual([row[6] for row in board], list("RYRYRY"))
@@ -284,7 +292,7 @@ class Win(Scenario):
                 self.assertCells(final)
                 self.assertTurn(other(winner))
                 if winner == 2:
-                    self.assertFalse(d.entry_has_text(2), "the winner's entry box is emptied")
+                    self.assertEntry(2, False, "the winner's entry box is emptied")
                 self.assertNoDialog()
                 self.assertCells(final)
                 d.click_control("Button3")

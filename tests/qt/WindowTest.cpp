@@ -1,5 +1,6 @@
-// The window's behaviour around its controls: the scroll range and its scroll bars, the first
-// focus and the tab order, keys that must press no button, and labels that size themselves.
+// The window's behaviour around its controls: the scroll range and its scroll bars, entry boxes
+// and buttons that follow their properties, labels that size themselves, and the layout's scaling.
+// The keyboard (the first focus, Tab, keys that press nothing) is the backend contract's.
 
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -114,12 +115,12 @@ TEST(Scrolling, ANarrowWindowScrollsAndAWideOneDoesNotAndNoControlMoves)
     EXPECT_EQ(edit->mapTo(window, QPoint(0, 0)), editInWindow);
 }
 
-// ---- focus and keys ----
+// ---- entry boxes and buttons ----
 
-class TFocusForm : public TForm {
+class TControlsForm : public TForm {
 public:
     using TForm::TForm;
-    const char* ClassName() const override { return "TFocusForm"; }
+    const char* ClassName() const override { return "TControlsForm"; }
     TEdit* Edit1 = nullptr;
     TEdit* Edit2 = nullptr;
     TButton* Button1 = nullptr;
@@ -130,19 +131,17 @@ public:
     void Button2Click(TObject*) { clicks.push_back("Button2"); }
 
 protected:
-    std::string LayoutName() const override { return "Focus.form"; }
+    std::string LayoutName() const override { return "Controls.form"; }
     FormBindings Bindings() override
     {
         return {{Field("Edit1", Edit1), Field("Edit2", Edit2), Field("Button1", Button1), Field("Button2", Button2),
                  Field("Memo1", Memo1)},
-                {Handler("Button1Click", this, &TFocusForm::Button1Click),
-                 Handler("Button2Click", this, &TFocusForm::Button2Click)}};
+                {Handler("Button1Click", this, &TControlsForm::Button1Click),
+                 Handler("Button2Click", this, &TControlsForm::Button2Click)}};
     }
 };
 
-// Tab order differs from creation order; the disabled button and the hidden entry box come
-// first in it and can take no focus.
-const char* const FocusLayout = R"(object Form1: TFocusForm
+const char* const ControlsLayout = R"(object Form1: TControlsForm
   Width = 516
   Height = 339
   object Edit1: TEdit
@@ -189,124 +188,18 @@ const char* const FocusLayout = R"(object Form1: TFocusForm
 end
 )";
 
-std::string NameOf(const TControl* control)
-{
-    return control ? control->Name : "(none)";
-}
-
 void SendKey(QWidget* widget, int key, const QString& text = {})
 {
     SendRealKey(widget, key, text);
     ProcessEvents();
 }
 
-TEST(Focus, TheFirstFocusGoesToTheFirstControlInTabOrderThatCanTakeIt)
-{
-    DialogRecorder dialogs;
-    TFocusForm form(nullptr);
-    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
-    form.Show();
-    ProcessEvents();
-    EXPECT_EQ(NameOf(form.FocusedControl()), "Memo1");
-}
-
-TEST(Focus, TabFollowsTabOrderAndSkipsWhatCannotTakeTheFocus)
-{
-    DialogRecorder dialogs;
-    TFocusForm form(nullptr);
-    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
-    form.Show();
-    ProcessEvents();
-    ASSERT_EQ(NameOf(form.FocusedControl()), "Memo1");
-
-    std::vector<std::string> visited;
-    for (int i = 0; i < 4; ++i) {
-        SendKey(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.push_back(NameOf(form.FocusedControl()));
-    }
-    const std::vector<std::string> expected = {"Edit1", "Button2", "Memo1", "Edit1"};
-    EXPECT_EQ(visited, expected);
-    EXPECT_TRUE(form.clicks.empty());
-    EXPECT_TRUE(static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1))->toPlainText().isEmpty()) << "a Tab was typed";
-}
-
-TEST(Focus, EnterAndEscPressNoButton)
-{
-    DialogRecorder dialogs;
-    TFocusForm form(nullptr);
-    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
-    form.Show();
-    ProcessEvents();
-
-    for (TControl* control : std::vector<TControl*>{form.Edit1, form.Button2}) {
-        SCOPED_TRACE(control->Name);
-        WidgetOf(control)->setFocus(Qt::TabFocusReason);
-        ProcessEvents();
-        ASSERT_EQ(NameOf(form.FocusedControl()), control->Name);
-        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-            SendKey(QApplication::focusWidget(), key);
-        EXPECT_TRUE(form.clicks.empty());
-        EXPECT_TRUE(form.Showing());
-    }
-
-    // The same way in, a space does press the focused button.
-    SendKey(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(form.clicks, std::vector<std::string>{"Button2"});
-}
-
-// As on the desktop the game was made for: a control disabled while it has the focus takes it
-// with it, so no control has it and keys do nothing; Tab then goes on from that control.
-TEST(Focus, AControlDisabledWhileItHasTheFocusLeavesItWithNoControlUntilTab)
-{
-    DialogRecorder dialogs;
-    TFocusForm form(nullptr);
-    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
-    form.Show();
-    ProcessEvents();
-    form.Edit1->Text = "4";
-
-    // Tab order: Button1 (disabled), Memo1, Edit2 (hidden), Edit1, Button2.
-    const struct {
-        TControl* disabled;
-        int key;
-        const char* then;
-    } cases[] = {
-        {form.Memo1, Qt::Key_Tab, "Edit1"},
-        {form.Edit1, Qt::Key_Tab, "Button2"},
-        {form.Button2, Qt::Key_Tab, "Memo1"},
-        {form.Edit1, Qt::Key_Backtab, "Memo1"},
-        {form.Button2, Qt::Key_Backtab, "Edit1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.disabled->Name + (c.key == Qt::Key_Tab ? " then Tab" : " then Shift+Tab"));
-        WidgetOf(c.disabled)->setFocus(Qt::TabFocusReason);
-        ProcessEvents();
-        ASSERT_EQ(NameOf(form.FocusedControl()), c.disabled->Name);
-
-        c.disabled->Enabled = false;
-        ProcessEvents();
-        EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
-        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the window keeps the keys";
-        for (const auto& [key, text] : {std::pair{Qt::Key_Space, QString()}, std::pair{Qt::Key_5, QStringLiteral("5")},
-                                        std::pair{Qt::Key_Return, QString()}})
-            SendKey(QApplication::focusWidget(), key, text);
-        EXPECT_EQ(NameOf(form.FocusedControl()), "(none)");
-        EXPECT_TRUE(form.clicks.empty());
-        EXPECT_EQ(form.Edit1->Text.Get(), "4");
-        EXPECT_TRUE(static_cast<QPlainTextEdit*>(WidgetOf(form.Memo1))->toPlainText().isEmpty());
-
-        SendKey(QApplication::focusWidget(), c.key);
-        EXPECT_EQ(NameOf(form.FocusedControl()), c.then);
-        c.disabled->Enabled = true;
-    }
-}
-
 // What the player types is the entry box's Text, and the program's changes reach the widgets.
 TEST(Controls, EntryBoxesAndButtonsFollowTheirProperties)
 {
     DialogRecorder dialogs;
-    TFocusForm form(nullptr);
-    form.CreateFromText(Unscaled(FocusLayout), "Focus.form");
+    TControlsForm form(nullptr);
+    form.CreateFromText(Unscaled(ControlsLayout), "Controls.form");
     form.Show();
     ProcessEvents();
     auto* edit = static_cast<QLineEdit*>(WidgetOf(form.Edit1));

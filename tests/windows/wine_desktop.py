@@ -12,7 +12,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -67,12 +66,6 @@ class WineDesktop(Desktop):
             self.xdotool("windowkill", wid, check=False)
         if self.scratch:
             shutil.rmtree(self.scratch, ignore_errors=True)
-
-    def entry_has_text(self, player):
-        # Wine repaints a control a moment after the program changed it; a box just closed
-        # leaves the entry box's old face on the screen for that moment.
-        time.sleep(0.3)
-        return super().entry_has_text(player)
 
     def move(self, player, text):
         """As a player does it: clicks into their entry box, selects what it holds from its end

@@ -107,7 +107,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries' packages are added once the files are staged (see the script for why not by
 # CPack's own shlibdeps option).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/DebDepends.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebDepends.cmake)
 # What the libraries' own dependencies do not bring: the sound plug-ins the game plays through,
 # the soundfont its fanfare needs, the toolkit's display plug-ins, and the window's fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \

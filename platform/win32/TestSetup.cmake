@@ -1,6 +1,6 @@
 # The Windows build's tests are built with the cross compiler and run under Wine through
 # tools/wine-run, the cross-compiling emulator, which keeps one Wine server, a private prefix and
-# a private X server for the whole run. Included by tests/CMakeLists.txt for the win32 backend.
+# a private X server for the whole run. Included by tests/CMakeLists.txt before any suite is added.
 
 # GoogleTest from Debian's sources, built with the cross compiler. Its warnings are its own.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -25,3 +25,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run} ${wine_state})
 set(suite_properties FIXTURES_REQUIRED wine TIMEOUT 120)
 set(suite_label windows)
 set(suite_discovery DISCOVERY_MODE PRE_TEST)
+# The backend's and the game's windows show on the Wine world's one screen, and take the focus and
+# the activation there; the program's own scenarios close every game window they find on it. So
+# whatever shows a window takes its turn on the screen.
+set(window_suite_properties RESOURCE_LOCK wine_screen)

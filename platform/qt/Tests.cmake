@@ -1,0 +1,25 @@
+# The Linux backend's own tests, added by tests/CMakeLists.txt (the current folder) after the
+# suites every backend runs: its pieces on Qt, the real window under hostile files and random
+# play, the installed program and its package, and the real program under Xvfb.
+tornakel_test_suite(qt platform tornakel::backend backend_qt_headers test_support PkgConfig::GST)
+# A layout built into the test program, as the game's is, for the application's own form making.
+tornakel_built_in_layouts(qt_tests FILES qt/Probe.form)
+# The contract's probe and the window tests press keys as the Qt tests press them (qt/QtKeys.h).
+target_include_directories(backend_tests PRIVATE qt)
+target_include_directories(window_tests PRIVATE qt)
+
+# The real window under hostile files and random play, and the programs behind tools/soak and
+# tools/valgrind-session.
+add_library(hardening_support STATIC hardening/support/GameWindow.cpp hardening/support/Soak.cpp)
+target_include_directories(hardening_support PUBLIC hardening)
+target_link_libraries(hardening_support PUBLIC window tornakel::backend backend_qt_headers test_support)
+tornakel_test_suite(hardening hardening_support)
+foreach(program soak session)
+    add_executable(tornakel_${program} hardening/programs/${program}.cpp)
+    target_link_libraries(tornakel_${program} PRIVATE hardening_support)
+endforeach()
+
+# The installed program and its package.
+add_subdirectory(package)
+# The real program under a real X server, and where there is none.
+add_subdirectory(e2e)

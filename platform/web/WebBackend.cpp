@@ -1,0 +1,67 @@
+// The browser's backend: the page's loop, its blocks, HTML controls and <dialog> for the windows
+// and boxes, and Web Audio for the beep.
+
+#include "WebMedia.h"
+#include "WebPeers.h"
+
+#include "PageCalls.h"
+
+#include <string>
+
+namespace webbackend {
+
+namespace {
+
+class WebBackend : public backend::Backend {
+public:
+    bool Start(std::string&) override { return true; }
+
+    // The page's window closes only with the page, after which nothing of the program runs.
+    void Run() override { web_run(); }
+
+    void Stop() override {}
+
+    std::string ProgramPath() const override
+    {
+        std::string path(static_cast<std::size_t>(web_program_path_length()), '\0');
+        path.push_back('\0');
+        web_program_path(path.data(), static_cast<int>(path.size()));
+        path.pop_back();
+        return path;
+    }
+
+    std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params,
+                                               backend::WindowEvents& events) override
+    {
+        return std::make_unique<WebWindow>(params, events);
+    }
+
+    backend::Size MeasureText(const backend::Font& font, const std::string& text) const override
+    {
+        backend::Size size;
+        web_measure(CssFont(font).c_str(), text.c_str(), &size.width, &size.height);
+        return size;
+    }
+
+    void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
+    {
+        web_show_message(kind == backend::MessageKind::Error ? 1 : 0, caption.c_str(), text.c_str());
+    }
+
+    void Beep() override { web_beep(); }
+
+    std::unique_ptr<backend::MediaDevice> NewMediaDevice() override { return NewWebMediaDevice(); }
+
+    void WarmUpMedia() override { WarmUpWebMedia(); }
+};
+
+} // namespace
+
+} // namespace webbackend
+
+backend::Backend& backend::Toolkit()
+{
+    // Never destroyed: forms still alive when the program's statics go must find their toolkit.
+    static auto* const toolkit = new webbackend::WebBackend;
+    return *toolkit;
+}

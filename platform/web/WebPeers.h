@@ -1,0 +1,85 @@
+#pragma once
+
+// The browser backend's own classes. The page's side of each (a block of the page for the window,
+// a canvas, HTML controls, a <dialog>) is in page/library.js; the two sides know each other by
+// number, so that a notice from the page for a window or control that is gone finds nothing.
+
+#include "backend/Backend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace webbackend {
+
+// The CSS font the layout's font stands for: the same faces the Linux build takes.
+std::string CssFont(const backend::Font& font);
+int Rgb(backend::Colour colour);
+
+class WebWindow;
+
+class WebControlPeer : public backend::ControlPeer {
+public:
+    WebControlPeer(int window, const backend::ControlParams& params);
+    ~WebControlPeer() override;
+
+    void SetBounds(const backend::Rect& box) override;
+    void SetEnabled(bool enabled) override;
+    void SetVisible(bool visible) override;
+    void SetText(const std::string& text) override;
+    std::string Text() const override;
+    void SetTextLater(std::function<std::string()> text) override;
+    void SetFocus() override;
+    bool HasFocus() const override;
+    void SetAccessibleName(const std::string& name) override;
+
+    int Id() const { return id_; }
+    // The focus as Tab gives it: an entry box's text selected, the control scrolled into view.
+    void FocusForTab();
+    // From the page.
+    void Pressed();
+    void TextDue();
+
+private:
+    int id_;
+    backend::ControlKind kind_;
+    std::string name_;
+    std::function<void()> pressed_;
+    std::function<std::string()> later_;
+    bool pending_ = false;
+};
+
+class WebWindow : public backend::Window {
+public:
+    WebWindow(const backend::WindowParams& params, backend::WindowEvents& events);
+    ~WebWindow() override;
+
+    void SetCaption(const std::string& caption) override;
+    void SetExtent(const backend::Size& extent) override;
+    void Invalidate(const backend::Rect& box) override;
+    void InvalidateAll() override;
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override;
+    backend::Size ClientSize() const override;
+    bool HorzScrollBarVisible() const override;
+    bool VertScrollBarVisible() const override;
+    std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
+    void KeepFocus() override;
+    void AccessibleNameChanged(backend::AccessiblePlace place) override;
+    void AccessibleItemsChanged() override;
+
+    // From the page.
+    void Paint();
+    void Tab(bool backwards);
+    void DescribeAccessible();
+
+private:
+    int id_;
+    backend::WindowEvents& events_;
+    bool shownOnce_ = false;
+};
+
+} // namespace webbackend

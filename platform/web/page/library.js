@@ -1,0 +1,488 @@
+// The page's side of the browser backend, linked into the program as its imports (see
+// ../PageCalls.h). A window is a block of the page: a canvas the core paints on, the HTML controls
+// above it, and an invisible layer that tells a screen reader what the canvas shows. Boxes are one
+// modal <dialog>. Texts from the program, the text file or the player are only ever set as text
+// (textContent, value), never read as markup.
+
+var tornakelPage = {
+  $WebPage: {
+    windows: {},
+    controls: {},
+    box: null,      // the box's parts, made at its first use
+    boxOpen: false,
+    audio: null,
+
+    colour: function(rgb) {
+      return '#' + (0x1000000 + rgb).toString(16).slice(1);
+    },
+
+    place: function(element, left, top, width, height) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+    },
+
+    windowOf: function(control) {
+      var record = WebPage.controls[control];
+      return record ? WebPage.windows[record.window] : null;
+    },
+
+    // Where the focus goes back to once a box is closed: the control that had it, or the window.
+    restoreFocus: function() {
+      for (var id in WebPage.windows) {
+        var win = WebPage.windows[id];
+        if (win.block.style.display === 'none') continue;
+        var record = win.focused !== null ? WebPage.controls[win.focused] : null;
+        if (record) record.element.focus({preventScroll: true});
+        else win.block.focus({preventScroll: true});
+      }
+    },
+
+    paintSoon: function(win) {
+      if (win.frame) return;
+      win.frame = requestAnimationFrame(function() {
+        win.frame = 0;
+        if (WebPage.windows[win.id] === win) _web_paint(win.id);
+      });
+    },
+
+    setExtent: function(win, width, height) {
+      win.surface.style.width = width + 'px';
+      win.surface.style.height = height + 'px';
+      win.canvas.width = width;
+      win.canvas.height = height;
+      WebPage.paintSoon(win);
+    },
+
+    makeBox: function() {
+      var dialog = document.createElement('dialog');
+      dialog.className = 'tornakel-box';
+      var caption = document.createElement('div');
+      caption.className = 'tornakel-box-caption';
+      caption.id = 'tornakel-box-caption';
+      var body = document.createElement('div');
+      body.className = 'tornakel-box-body';
+      var icon = document.createElement('div');
+      icon.className = 'tornakel-box-icon';
+      icon.setAttribute('aria-hidden', 'true');
+      // The stop sign of an error box: a red disc with a white cross.
+      icon.innerHTML = '<svg width="32" height="32" viewBox="0 0 32 32"><circle cx="16" cy="16" r="15" ' +
+                       'fill="#d00" stroke="#800"/><path d="M10 10L22 22M22 10L10 22" stroke="#fff" ' +
+                       'stroke-width="4"/></svg>';
+      var text = document.createElement('p');
+      text.className = 'tornakel-box-text';
+      text.id = 'tornakel-box-text';
+      body.append(icon, text);
+      var buttons = document.createElement('div');
+      buttons.className = 'tornakel-box-buttons';
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      ok.addEventListener('click', function() { dialog.close(); });
+      buttons.append(ok);
+      dialog.append(caption, body, buttons);
+      dialog.setAttribute('aria-labelledby', caption.id);
+      dialog.setAttribute('aria-describedby', text.id);
+      document.body.append(dialog);
+      return {dialog: dialog, caption: caption, icon: icon, text: text, ok: ok};
+    },
+  },
+
+  // ---- the program ----
+
+  web_run: function() {
+    // Nothing wakes it: the page's window goes with the page.
+    return Asyncify.handleSleep(function() {});
+  },
+
+  web_show_message: function(error, caption, text) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var box = WebPage.box || (WebPage.box = WebPage.makeBox());
+      box.caption.textContent = UTF8ToString(caption);
+      box.text.textContent = UTF8ToString(text);
+      box.icon.hidden = !error;
+      box.dialog.classList.toggle('tornakel-error', !!error);
+      box.dialog.addEventListener('close', function() {
+        WebPage.boxOpen = false;
+        WebPage.restoreFocus();
+        wakeUp();
+      }, {once: true});
+      WebPage.boxOpen = true;
+      box.dialog.showModal();
+      box.ok.focus();
+    });
+  },
+
+  web_beep: function() {
+    // A short tone, as a desktop's bell; a page that may not sound stays silent.
+    try {
+      var audio = WebPage.audio || (WebPage.audio = new AudioContext());
+      if (audio.state === 'suspended') audio.resume();
+      var tone = audio.createOscillator();
+      var volume = audio.createGain();
+      var now = audio.currentTime;
+      tone.frequency.value = 880;
+      volume.gain.setValueAtTime(0.25, now);
+      volume.gain.exponentialRampToValueAtTime(0.001, now + 0.15);
+      tone.connect(volume).connect(audio.destination);
+      tone.start(now);
+      tone.stop(now + 0.15);
+    } catch (e) {
+    }
+  },
+
+  web_program_path_length: function() {
+    return lengthBytesUTF8(Module['programPath'] || 'tornakel');
+  },
+
+  web_program_path: function(buffer, size) {
+    stringToUTF8(Module['programPath'] || 'tornakel', buffer, size);
+  },
+
+  web_measure: function(font, text, width, height) {
+    var context = WebPage.measurer || (WebPage.measurer = document.createElement('canvas').getContext('2d'));
+    context.font = UTF8ToString(font);
+    var metrics = context.measureText(UTF8ToString(text));
+    HEAP32[width >> 2] = Math.ceil(metrics.width);
+    HEAP32[height >> 2] = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+  },
+
+  // ---- a window ----
+
+  web_window_new: function(id, name, caption, width, height, background) {
+    var block = document.createElement('div');
+    block.className = 'tornakel-window';
+    block.dataset.name = UTF8ToString(name);
+    block.tabIndex = -1;
+    block.setAttribute('role', 'region');
+    block.setAttribute('aria-label', UTF8ToString(caption));
+    block.style.width = width + 'px';
+    block.style.height = height + 'px';
+    block.style.background = WebPage.colour(background);
+    block.style.display = 'none';
+    var surface = document.createElement('div');
+    surface.className = 'tornakel-surface';
+    var canvas = document.createElement('canvas');
+    canvas.setAttribute('aria-hidden', 'true');
+    var access = document.createElement('div');
+    access.className = 'tornakel-access';
+    var live = document.createElement('div');
+    live.className = 'tornakel-live';
+    live.setAttribute('aria-live', 'polite');
+    surface.append(canvas, access);
+    block.append(surface, live);
+    var win = {id: id, block: block, surface: surface, canvas: canvas, context: canvas.getContext('2d'),
+               access: access, live: live, saying: false, items: [], focused: null, frame: 0};
+    WebPage.windows[id] = win;
+    WebPage.setExtent(win, width, height);
+
+    block.addEventListener('focusin', function(event) {
+      var control = event.target.dataset.control;
+      win.focused = control ? Number(control) : null;
+    });
+    block.addEventListener('keydown', function(event) {
+      if (WebPage.boxOpen) return;
+      // Tab goes to the core, which says where the focus goes; the key reaches no control.
+      if (event.key === 'Tab') {
+        event.preventDefault();
+        _web_tab(id, event.shiftKey ? 1 : 0);
+      } else if (event.target === block) {
+        // The window holds the focus: keys type and press nothing, and do not scroll it.
+        event.preventDefault();
+      }
+    });
+    (Module['windowParent'] || document.body).append(block);
+  },
+
+  web_window_delete: function(id) {
+    var win = WebPage.windows[id];
+    if (!win) return;
+    if (win.frame) cancelAnimationFrame(win.frame);
+    win.block.remove();
+    delete WebPage.windows[id];
+  },
+
+  web_window_caption: function(id, caption) {
+    var text = UTF8ToString(caption);
+    WebPage.windows[id].block.setAttribute('aria-label', text);
+    document.title = text;
+  },
+
+  web_window_extent: function(id, width, height) {
+    WebPage.setExtent(WebPage.windows[id], width, height);
+  },
+
+  web_window_invalidate: function(id) {
+    WebPage.paintSoon(WebPage.windows[id]);
+  },
+
+  web_window_show: function(id, show) {
+    var win = WebPage.windows[id];
+    win.block.style.display = show ? '' : 'none';
+    if (show) {
+      document.title = win.block.getAttribute('aria-label');
+      WebPage.paintSoon(win);
+    }
+  },
+
+  web_window_showing: function(id) {
+    return WebPage.windows[id].block.style.display === 'none' ? 0 : 1;
+  },
+
+  web_window_measure: function(id, what) {
+    var win = WebPage.windows[id];
+    var block = win.block;
+    switch (what) {
+    case 0: return block.clientWidth;
+    case 1: return block.clientHeight;
+    case 2: return block.scrollWidth > block.clientWidth ? 1 : 0;
+    case 3: return block.scrollHeight > block.clientHeight ? 1 : 0;
+    case 4: return win.canvas.width;
+    default: return win.canvas.height;
+    }
+  },
+
+  web_window_keep_focus: function(id) {
+    var win = WebPage.windows[id];
+    win.focused = null;
+    if (!WebPage.boxOpen) win.block.focus({preventScroll: true});
+  },
+
+  web_window_tab_order: function(id, controls, count) {
+    // The controls stand in the page in tab order, as a screen reader walks them.
+    var win = WebPage.windows[id];
+    var active = document.activeElement;
+    for (var i = 0; i < count; ++i) {
+      var record = WebPage.controls[HEAP32[(controls >> 2) + i]];
+      if (record) win.surface.append(record.element);
+    }
+    if (active && document.activeElement !== active) active.focus({preventScroll: true});
+  },
+
+  web_canvas_fill: function(id, left, top, width, height, colour) {
+    var context = WebPage.windows[id].context;
+    context.fillStyle = WebPage.colour(colour);
+    context.fillRect(left, top, width, height);
+  },
+
+  web_canvas_shape: function(id, round, left, top, width, height, penVisible, pen, penWidth, brushVisible, brush) {
+    var context = WebPage.windows[id].context;
+    // The outline lies on the box's outermost pixels; a wider pen grows inwards.
+    var line = penVisible ? penWidth : 0;
+    context.save();
+    context.lineWidth = line;
+    context.strokeStyle = WebPage.colour(pen);
+    context.fillStyle = WebPage.colour(brush);
+    if (round) {
+      context.beginPath();
+      context.ellipse(left + width / 2, top + height / 2, Math.max((width - line) / 2, 0),
+                      Math.max((height - line) / 2, 0), 0, 0, 2 * Math.PI);
+      if (brushVisible) context.fill();
+      if (penVisible) context.stroke();
+    } else {
+      if (brushVisible) context.fillRect(left, top, width, height);
+      if (penVisible) context.strokeRect(left + line / 2, top + line / 2, width - line, height - line);
+    }
+    context.restore();
+  },
+
+  web_canvas_text: function(id, left, top, width, height, text, font, colour) {
+    var context = WebPage.windows[id].context;
+    context.save();
+    context.beginPath();
+    context.rect(left, top, width, height);
+    context.clip();
+    context.font = UTF8ToString(font);
+    context.fillStyle = WebPage.colour(colour);
+    context.textBaseline = 'alphabetic';
+    var line = UTF8ToString(text);
+    context.fillText(line, left, top + context.measureText(line).fontBoundingBoxAscent);
+    context.restore();
+  },
+
+  // ---- what a screen reader finds on the canvas ----
+
+  web_access_clear: function(id) {
+    var win = WebPage.windows[id];
+    win.access.replaceChildren();
+    win.items = [];
+  },
+
+  web_access_item: function(id, role, name, left, top, width, height, visible, rows, columns) {
+    var win = WebPage.windows[id];
+    var element = document.createElement('div');
+    var text = UTF8ToString(name);
+    var item = {element: element, box: [left, top], cells: [], rows: []};
+    if (role === 0) {
+      element.textContent = text;
+    } else if (role === 1) {
+      element.setAttribute('role', 'img');
+      element.setAttribute('aria-label', text);
+    } else {
+      element.setAttribute('role', 'grid');
+      element.setAttribute('aria-label', text);
+      element.setAttribute('aria-rowcount', rows);
+      element.setAttribute('aria-colcount', columns);
+      for (var row = 0; row < rows; ++row) {
+        var line = document.createElement('div');
+        line.setAttribute('role', 'row');
+        line.setAttribute('aria-rowindex', row + 1);
+        element.append(line);
+        item.rows.push(line);
+      }
+    }
+    WebPage.place(element, left, top, width, height);
+    element.hidden = !visible;
+    win.access.append(element);
+    win.items.push(item);
+  },
+
+  web_access_cell: function(id, row, column, name, left, top, width, height, visible) {
+    var win = WebPage.windows[id];
+    var table = win.items[win.items.length - 1];
+    var cell = document.createElement('div');
+    cell.setAttribute('role', 'gridcell');
+    cell.setAttribute('aria-colindex', column + 1);
+    cell.textContent = UTF8ToString(name);
+    WebPage.place(cell, left - table.box[0], top - table.box[1], width, height);
+    cell.hidden = !visible;
+    table.rows[row].append(cell);
+    table.cells.push(cell);
+  },
+
+  web_access_rename: function(id, item, cell, name) {
+    var win = WebPage.windows[id];
+    var found = win.items[item];
+    if (!found) return;
+    var text = UTF8ToString(name);
+    var element = cell >= 0 ? found.cells[cell] : found.element;
+    if (element.getAttribute('role') === 'img') element.setAttribute('aria-label', text);
+    else element.textContent = text;
+    // Each change is a line of its own in the live region, so that several at once (a new game
+    // clearing the board) are each said; what was said in an earlier turn of the loop goes first.
+    if (!win.saying) {
+      win.live.replaceChildren();
+      win.saying = true;
+      setTimeout(function() { win.saying = false; }, 0);
+    }
+    var line = document.createElement('div');
+    line.textContent = text;
+    win.live.append(line);
+  },
+
+  // ---- the windowed controls ----
+
+  web_control_new: function(windowId, id, kind, name, left, top, width, height, font, colour, enabled, visible,
+                            readOnly, wordWrap, horizontalBar, verticalBar) {
+    var win = WebPage.windows[windowId];
+    var element;
+    if (kind === 0) {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.autocomplete = 'off';
+      element.spellcheck = false;
+    } else if (kind === 1) {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.style.setProperty('--text-colour', WebPage.colour(colour));
+      element.addEventListener('click', function() {
+        if (!WebPage.boxOpen) _web_pressed(id);
+      });
+    } else {
+      element = document.createElement('textarea');
+      element.readOnly = !!readOnly;
+      element.wrap = wordWrap ? 'soft' : 'off';
+      element.style.overflowX = horizontalBar ? 'scroll' : 'hidden';
+      element.style.overflowY = verticalBar ? 'scroll' : 'hidden';
+      element.spellcheck = false;
+    }
+    var controlName = UTF8ToString(name);
+    element.className = 'tornakel-control';
+    element.dataset.name = controlName;
+    element.dataset.control = id;
+    if (kind === 0) element.setAttribute('aria-label', controlName);
+    element.style.font = UTF8ToString(font);
+    WebPage.place(element, left, top, width, height);
+    element.disabled = !enabled;
+    element.hidden = !visible;
+    win.surface.append(element);
+    WebPage.controls[id] = {window: windowId, element: element, kind: kind};
+  },
+
+  web_control_delete: function(id) {
+    var record = WebPage.controls[id];
+    if (!record) return;
+    var win = WebPage.windows[record.window];
+    if (win && win.focused === id) win.focused = null;
+    record.element.remove();
+    delete WebPage.controls[id];
+  },
+
+  web_control_bounds: function(id, left, top, width, height) {
+    WebPage.place(WebPage.controls[id].element, left, top, width, height);
+  },
+
+  web_control_enabled: function(id, enabled) {
+    WebPage.controls[id].element.disabled = !enabled;
+  },
+
+  web_control_visible: function(id, visible) {
+    WebPage.controls[id].element.hidden = !visible;
+  },
+
+  web_control_set_text: function(id, text) {
+    var record = WebPage.controls[id];
+    var value = UTF8ToString(text);
+    if (record.kind === 1) record.element.textContent = value;
+    else record.element.value = value;
+  },
+
+  web_control_text_length: function(id) {
+    var record = WebPage.controls[id];
+    return lengthBytesUTF8(record.kind === 1 ? record.element.textContent : record.element.value);
+  },
+
+  web_control_text: function(id, buffer, size) {
+    var record = WebPage.controls[id];
+    stringToUTF8(record.kind === 1 ? record.element.textContent : record.element.value, buffer, size);
+  },
+
+  web_control_later: function(id) {
+    setTimeout(function() {
+      if (WebPage.controls[id]) _web_text_due(id);
+    }, 0);
+  },
+
+  web_control_focus: function(id, forTab) {
+    var record = WebPage.controls[id];
+    var win = WebPage.windows[record.window];
+    win.focused = id;
+    // Under a box the control takes the focus once the box is closed.
+    if (WebPage.boxOpen) return;
+    record.element.focus({preventScroll: true});
+    if (forTab && record.kind === 0) record.element.select();
+    // The window scrolls to show the control, as far as it must.
+    record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+  },
+
+  web_control_has_focus: function(id) {
+    var win = WebPage.windowOf(id);
+    return win && win.focused === id ? 1 : 0;
+  },
+
+  web_control_accessible_name: function(id, name) {
+    var element = WebPage.controls[id].element;
+    var text = UTF8ToString(name);
+    if (text) element.setAttribute('aria-label', text);
+    else element.removeAttribute('aria-label');
+  },
+};
+
+// Every function reaches the page's records.
+for (var name of Object.keys(tornakelPage)) {
+  if (name.startsWith('web_')) tornakelPage[name + '__deps'] = ['$WebPage'];
+}
+tornakelPage['web_run__deps'].push('$Asyncify');
+tornakelPage['web_show_message__deps'].push('$Asyncify');
+mergeInto(LibraryManager.library, tornakelPage);

@@ -1,0 +1,183 @@
+// The contract's probe on Qt: the application's event loop, keys sent as the X server hands them
+// on, the pixels the window last put on the screen, and the message box caught while open.
+
+#include "Probe.h"
+
+#include "QtKeys.h"
+#include "QtPeers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace contract::probe {
+
+// Without a display the widgets live on the offscreen platform.
+Toolkit::Toolkit()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string failure;
+    if (!backend::Toolkit().Start(failure))
+        ADD_FAILURE() << failure;
+}
+
+Toolkit::~Toolkit()
+{
+    backend::Toolkit().Stop();
+}
+
+void Settle(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    do {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QThread::msleep(5);
+    } while (std::chrono::steady_clock::now() < end);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+namespace {
+
+qtbackend::FormWindow* WindowOf(const backend::Window& window)
+{
+    return qtbackend::WindowOf(&window);
+}
+
+// Where a key goes: the widget with the focus, or the active window when none has it.
+QWidget* KeyTarget()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+void SendKey(int key, const QString& text = {})
+{
+    if (QWidget* target = KeyTarget())
+        SendRealKey(target, key, text);
+    Settle(std::chrono::milliseconds(10));
+}
+
+} // namespace
+
+void Activate(const backend::Window& window)
+{
+    WindowOf(window)->activateWindow();
+}
+
+bool IsActive(const backend::Window& window)
+{
+    return QApplication::activeWindow() == WindowOf(window);
+}
+
+bool TakesInput(const backend::Window& window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == WindowOf(window);
+}
+
+bool HasFocus(const backend::ControlPeer& peer)
+{
+    const QWidget* widget = qtbackend::WidgetOf(&peer);
+    return widget != nullptr && QApplication::focusWidget() == widget;
+}
+
+void Press(Key key, bool shift)
+{
+    switch (key) {
+    case Key::Tab: SendKey(shift ? Qt::Key_Backtab : Qt::Key_Tab); break;
+    case Key::Return: SendKey(Qt::Key_Return); break;
+    case Key::KeypadEnter: SendKey(Qt::Key_Enter); break;
+    case Key::Escape: SendKey(Qt::Key_Escape); break;
+    case Key::Space: SendKey(Qt::Key_Space); break;
+    }
+}
+
+void Type(const std::string& text)
+{
+    for (char c : text) {
+        const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : Qt::Key_0 + (c - '0');
+        SendKey(key, QString(QChar(c)));
+    }
+}
+
+void Image::Save(const std::string& path) const
+{
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
+        for (std::uint32_t value : pixels_) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
+                                          static_cast<unsigned char>(value)};
+            std::fwrite(rgb, 1, 3, out);
+        }
+        std::fclose(out);
+    }
+}
+
+// What the window last put on the screen, not a fresh rendering: shows whether a change was
+// really repainted.
+Image Grab(const backend::Window& window)
+{
+    qtbackend::FormWindow* form = WindowOf(window);
+    const QImage whole = form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QWidget* viewport = form->viewport();
+    const QImage inside = whole.copy(QRect(viewport->mapTo(form, QPoint(0, 0)), viewport->size()));
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x)
+            pixels.push_back(inside.pixel(x, y) & 0xFFFFFF);
+    return Image(inside.width(), inside.height(), std::move(pixels));
+}
+
+SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen)
+{
+    SeenBox seen;
+    QObject context;
+    auto attempts = std::make_shared<int>(0);
+    std::function<void()> poll;
+    poll = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*attempts < 400)
+                QTimer::singleShot(5, &context, poll);
+            return;
+        }
+        seen.seen = true;
+        seen.caption = box->windowTitle().toStdString();
+        // What the player reads is the label's, as plain text.
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.text = label && label->textFormat() == Qt::PlainText ? label->text().toStdString() : "(not plain text)";
+        switch (box->icon()) {
+        case QMessageBox::NoIcon: seen.icon = SeenBox::Icon::None; break;
+        case QMessageBox::Critical: seen.icon = SeenBox::Icon::Stop; break;
+        default: seen.icon = SeenBox::Icon::Other; break;
+        }
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons.push_back(button->text().remove(QLatin1Char('&')).toStdString());
+        if (whileOpen)
+            whileOpen();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->done(0);
+    };
+    QTimer::singleShot(0, &context, poll);
+    open();
+    return seen;
+}
+
+} // namespace contract::probe

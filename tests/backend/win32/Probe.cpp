@@ -1,0 +1,247 @@
+// The contract's probe on Win32: the thread's own messages, keys as SendInput gives them, the
+// window's pixels read back from the screen, and the system's message box caught while open.
+
+#include "Probe.h"
+
+#include "WideText.h"
+#include "Win32Peers.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace contract::probe {
+
+Toolkit::Toolkit()
+{
+    std::string failure;
+    if (!backend::Toolkit().Start(failure))
+        ADD_FAILURE() << failure;
+}
+
+Toolkit::~Toolkit()
+{
+    backend::Toolkit().Stop();
+}
+
+void Settle(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    do {
+        win32backend::ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    win32backend::ProcessMessages();
+}
+
+namespace {
+
+HWND FrameOf(const backend::Window& window)
+{
+    return win32backend::WindowOf(&window)->Frame();
+}
+
+void Send(std::vector<INPUT> inputs)
+{
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Settle(std::chrono::milliseconds(30));
+}
+
+INPUT KeyInput(WORD code, bool up, bool extended = false)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
+std::string TextOf(HWND hwnd)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+} // namespace
+
+void Activate(const backend::Window& window)
+{
+    SetForegroundWindow(FrameOf(window));
+}
+
+bool IsActive(const backend::Window& window)
+{
+    return GetActiveWindow() == FrameOf(window);
+}
+
+bool TakesInput(const backend::Window& window)
+{
+    return IsWindowEnabled(FrameOf(window)) != FALSE;
+}
+
+bool HasFocus(const backend::ControlPeer& peer)
+{
+    return GetFocus() == win32backend::HandleOf(&peer);
+}
+
+void Press(Key key, bool shift)
+{
+    WORD code = VK_TAB;
+    switch (key) {
+    case Key::Tab: code = VK_TAB; break;
+    case Key::Return:
+    case Key::KeypadEnter: code = VK_RETURN; break;
+    case Key::Escape: code = VK_ESCAPE; break;
+    case Key::Space: code = VK_SPACE; break;
+    }
+    // The keypad's Enter is the main one's key code with the extended flag.
+    const bool extended = key == Key::KeypadEnter;
+    std::vector<INPUT> inputs;
+    if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, false));
+    inputs.push_back(KeyInput(code, false, extended));
+    inputs.push_back(KeyInput(code, true, extended));
+    if (shift)
+        inputs.push_back(KeyInput(VK_SHIFT, true));
+    Send(inputs);
+}
+
+void Type(const std::string& text)
+{
+    for (char c : text) {
+        const WORD code = static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        Send({KeyInput(code, false), KeyInput(code, true)});
+    }
+}
+
+void Image::Save(const std::string& path) const
+{
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
+        for (std::uint32_t value : pixels_) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
+                                          static_cast<unsigned char>(value)};
+            std::fwrite(rgb, 1, 3, out);
+        }
+        std::fclose(out);
+    }
+}
+
+Image Grab(const backend::Window& window)
+{
+    const HWND hwnd = FrameOf(window);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int width = client.right, height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(hwnd);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* values = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(values, values + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint32_t& value : pixels)
+        value &= 0xFFFFFF;
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
+    return Image(width, height, std::move(pixels));
+}
+
+namespace {
+
+struct Catching {
+    SeenBox* box = nullptr;
+    const std::function<void()>* whileOpen = nullptr;
+};
+
+Catching& Current()
+{
+    static Catching catching;
+    return catching;
+}
+
+BOOL CALLBACK ReadBoxChild(HWND child, LPARAM)
+{
+    SeenBox& box = *Current().box;
+    wchar_t kind[32] = {};
+    GetClassNameW(child, kind, 32);
+    if (!IsWindowVisible(child))
+        return TRUE;
+    if (lstrcmpiW(kind, L"Button") == 0) {
+        std::string caption = TextOf(child);
+        std::erase(caption, '&');
+        box.buttons.push_back(caption);
+    } else if (lstrcmpiW(kind, L"Static") == 0) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            box.icon = icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)) ? SeenBox::Icon::Stop
+                                                                                          : SeenBox::Icon::Other;
+        } else if (const std::string text = TextOf(child); !text.empty()) {
+            // The system's box breaks its lines with a carriage return and a line feed.
+            box.text.clear();
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                    box.text += text[i];
+        }
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
+{
+    wchar_t kind[32] = {};
+    GetClassNameW(hwnd, kind, 32);
+    if (lstrcmpW(kind, L"#32770") == 0 && IsWindowVisible(hwnd)) {
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    Catching& catching = Current();
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
+    if (!catching.box || !found || catching.box->seen)
+        return;
+    SeenBox& box = *catching.box;
+    box.seen = true;
+    box.caption = TextOf(found);
+    box.icon = SeenBox::Icon::None;
+    EnumChildWindows(found, ReadBoxChild, 0);
+    if (*catching.whileOpen)
+        (*catching.whileOpen)();
+    PostMessageW(found, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen)
+{
+    SeenBox box;
+    Current() = {&box, &whileOpen};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 40, LookForBox);
+    open();
+    KillTimer(nullptr, timer);
+    Current() = {};
+    return box;
+}
+
+} // namespace contract::probe

@@ -1,0 +1,275 @@
+// The game's page in Debian's headless Chromium, driven as a player plays it: a static server for
+// the built site (with files held back where a scenario needs that), the browser pointed at the
+// system's chromium, and what a player sees and hears of the page read back.
+
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+
+let chromium;
+try {
+  ({chromium} = require('playwright-core'));
+} catch (error) {
+  throw new Error('playwright-core is not installed: run npm ci in the source folder (./check does)');
+}
+
+const SITE = process.env.TORNAKEL_SITE;
+const CHROMIUM = '/usr/bin/chromium';
+// The layout's client size, plus the page's margin around the window.
+const VIEWPORT = {width: 1100, height: 760};
+
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+               '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
+
+// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`.
+function serve(withheld = []) {
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(SITE, path.normalize(name));
+    if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
+      response.writeHead(404).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      response.end(data);
+    });
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Counts the beeps: every tone the page starts through Web Audio.
+function countBeeps() {
+  window.tornakelBeeps = 0;
+  const start = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function(...args) {
+    window.tornakelBeeps += 1;
+    return start.apply(this, args);
+  };
+}
+
+const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
+
+class Game {
+  // Opens the page; `withheld` names the site's files the server does not have.
+  static async open({withheld = []} = {}) {
+    const game = new Game();
+    game.server = await serve(withheld);
+    game.browser = await chromium.launch({
+      executablePath: CHROMIUM,
+      // A fresh profile of its own each time (Playwright makes one); scroll bars as a player sees them.
+      ignoreDefaultArgs: ['--hide-scrollbars'],
+      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
+    game.problems = [];
+    game.page.on('pageerror', error => game.problems.push(String(error)));
+    await game.page.addInitScript(countBeeps);
+    await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
+    return game;
+  }
+
+  async close() {
+    await this.browser.close();
+    await new Promise(resolve => this.server.close(resolve));
+    assert.deepEqual(this.problems, [], 'errors on the page');
+  }
+
+  control(name) {
+    return this.page.locator(`.tornakel-window [data-name="${name}"]`);
+  }
+
+  // The window is there once its board has been painted.
+  async started() {
+    await this.page.waitForFunction(() => {
+      const canvas = document.querySelector('.tornakel-window canvas');
+      if (!canvas || canvas.closest('.tornakel-window').style.display === 'none') return false;
+      const [r, g, b] = canvas.getContext('2d').getImageData(248, 192, 1, 1).data;
+      return r === 255 && g === 255 && b === 255;
+    });
+  }
+
+  // The board as six strings, top row first: "." white, "R" red, "Y" yellow, "?" other.
+  async cells() {
+    const colours = await this.page.evaluate(() => {
+      const context = document.querySelector('.tornakel-window canvas').getContext('2d');
+      const rows = [];
+      for (let row = 0; row < 6; ++row) {
+        const line = [];
+        for (let column = 0; column < 7; ++column)
+          line.push(Array.from(context.getImageData(248 + 64 * column, 192 + 64 * row, 1, 1).data.slice(0, 3)).join());
+        rows.push(line);
+      }
+      return rows;
+    });
+    return colours.map(row => row.map(colour => CELL[colour] || '?').join(''));
+  }
+
+  async waitForCells(expected) {
+    const deadline = Date.now() + 5000;
+    for (;;) {
+      const cells = await this.cells();
+      if (JSON.stringify(cells) === JSON.stringify(expected) || Date.now() > deadline) {
+        assert.deepEqual(cells, expected, 'the board on the canvas');
+        return;
+      }
+      await this.page.waitForTimeout(20);
+    }
+  }
+
+  // Whose turn it is: the player whose button is enabled.
+  async turn() {
+    const one = await this.control('Button1').isEnabled();
+    const two = await this.control('Button2').isEnabled();
+    assert.notEqual(one, two, 'exactly one player button is enabled');
+    return one ? 1 : 2;
+  }
+
+  // A move as a player makes it: the column typed in the player's box, then the button pressed with
+  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar.
+  async move(player, text, {keyboard = false} = {}) {
+    const edit = this.control(`Edit${player}`);
+    await edit.click();
+    await this.page.keyboard.press('Control+A');
+    await this.page.keyboard.type(text);
+    if (keyboard) {
+      await this.page.keyboard.press('Tab');
+      assert.equal(await this.focused(), `Button${player}`, 'Tab from the box goes to its button');
+      await this.page.keyboard.press('Space');
+    } else {
+      await this.control(`Button${player}`).click();
+    }
+  }
+
+  // The name of the window's control that has the page's focus, or what else has it.
+  async focused() {
+    return this.page.evaluate(() => {
+      const element = document.activeElement;
+      if (element && element.dataset.name) return element.dataset.name;
+      return element ? element.tagName.toLowerCase() : null;
+    });
+  }
+
+  beeps() {
+    return this.page.evaluate(() => window.tornakelBeeps);
+  }
+
+  // The open box: its caption, text and whether it shows the stop icon. Waits for one.
+  async box() {
+    const dialog = this.page.locator('dialog.tornakel-box[open]');
+    await dialog.waitFor();
+    return {
+      caption: await dialog.locator('.tornakel-box-caption').textContent(),
+      text: await dialog.locator('.tornakel-box-text').textContent(),
+      error: await dialog.locator('.tornakel-box-icon').isVisible(),
+    };
+  }
+
+  async boxOpen() {
+    return this.page.locator('dialog.tornakel-box[open]').isVisible();
+  }
+
+  // Expects the box with `text` (and the stop icon when `error`), and presses its OK.
+  async answer(text, {error = false} = {}) {
+    const box = await this.box();
+    assert.deepEqual(box, {caption: 'tornakel', text, error}, 'the box');
+    await this.page.locator('dialog.tornakel-box[open] button').click();
+    await this.page.locator('dialog.tornakel-box[open]').waitFor({state: 'detached'}).catch(() => {});
+    await this.page.waitForFunction(() => !document.querySelector('dialog.tornakel-box[open]'));
+  }
+
+  // The board's cells as the browser's accessibility tree has them (what a screen reader reads).
+  async accessibleCells() {
+    return (await this.accessibleNodes()).filter(node => node.role === 'gridcell').map(node => node.name);
+  }
+
+  // The browser's accessibility tree, as the DevTools protocol gives it: each node's role and name,
+  // the ignored ones left out.
+  async accessibleNodes() {
+    const session = await this.page.context().newCDPSession(this.page);
+    await session.send('Accessibility.enable');
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    await session.detach();
+    return nodes.filter(node => !node.ignored)
+      .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
+  }
+
+  // From now on, takes down what the window's polite live region says, each time it says it.
+  async listen() {
+    await this.page.evaluate(() => {
+      window.tornakelHeard = [];
+      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
+      // A reader says what is added to the region.
+      new MutationObserver(changes => {
+        for (const change of changes)
+          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
+      }).observe(live, {childList: true, subtree: true});
+    });
+  }
+
+  // What the live region has said since the last call.
+  async heard() {
+    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+  }
+
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  async screenColours(points) {
+    const png = (await this.page.screenshot()).toString('base64');
+    return this.page.evaluate(async ([png, points]) => {
+      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
+      return points.map(([x, y]) =>
+        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+    }, [png, points]);
+  }
+
+  async screenshot(file) {
+    await this.page.screenshot({path: file});
+  }
+}
+
+const EMPTY = Array(6).fill('.......');
+
+// Runs the scenarios named on the command line (all when none is), each on a page of its own; a
+// failing one leaves its page's screenshot as web-<scenario>.png in the current folder.
+async function run(scenarios) {
+  const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(scenarios);
+  let failed = 0;
+  for (const name of names) {
+    const scenario = scenarios[name];
+    if (!scenario) throw new Error(`no scenario ${name}: ${Object.keys(scenarios).join(', ')}`);
+    let game = null;
+    try {
+      await scenario(async options => (game = await Game.open(options)));
+      if (game) await game.close();
+      game = null;
+      console.log(`ok ${name}`);
+    } catch (error) {
+      failed += 1;
+      console.log(`FAIL ${name}\n${error.stack || error}`);
+      if (game) {
+        const file = path.resolve(`web-${name}.png`);
+        await game.screenshot(file).catch(() => {});
+        console.log(`the page is in ${file}`);
+        await game.browser.close().catch(() => {});
+        game.server.close();
+      }
+    }
+  }
+  process.exitCode = failed ? 1 : 0;
+}
+
+module.exports = {EMPTY, Game, run, os};

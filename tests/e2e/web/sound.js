@@ -88,6 +88,21 @@ const scenarios = {
     assert.equal(await level(game), 0);
   },
 
+  // While the music opens, the program waits for the page: a press then comes to nothing, where it
+  // would have run a second handler inside the first.
+  async PressWhileTheMusicOpens(open) {
+    const game = await open();
+    await game.started();
+    await game.page.evaluate(() => {
+      document.querySelector('.tornakel-window [data-name="Button4"]').click();
+      document.querySelector('.tornakel-window [data-name="Button1"]').click();
+    });
+    await waitForLevel(game, true, 'the music sounds');
+    assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
+    await game.move(1, '4');
+    await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
+  },
+
   async TunePlaysToItsEnd(open) {
     const game = await open();
     await game.started();

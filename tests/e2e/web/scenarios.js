@@ -271,8 +271,13 @@ const scenarios = {
       const loser = 3 - winner;
       assert.equal(await game.turn(), loser);
       assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
-      // Play goes on on the same board until a new game.
-      await play(game, [[loser, 7], [winner, 7]], final);
+      // Play goes on on the same board until a new game; the winner's four stays, and so does the
+      // message at the winner's every move.
+      const after = drop(await play(game, [[loser, 7]], final), 7, winner);
+      await game.move(winner, '7');
+      await game.box();
+      await game.waitForCells(after);
+      await game.answer(WINNER[winner]);
       await game.control('Button3').click();
       await game.waitForCells(EMPTY);
       assert.equal(await game.turn(), loser, 'a new game leaves the turn where it was');

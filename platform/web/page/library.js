@@ -10,6 +10,7 @@ var tornakelPage = {
     controls: {},
     box: null,      // the box's parts, made at its first use
     boxOpen: false,
+    waiting: false,  // the program waits for the page to ready a sound (media-library.js)
     audio: null,
 
     colour: function(rgb) {
@@ -387,7 +388,7 @@ var tornakelPage = {
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
       element.addEventListener('click', function() {
-        if (!WebPage.boxOpen) _web_pressed(id);
+        if (!WebPage.boxOpen && !WebPage.waiting) _web_pressed(id);
       });
     } else {
       element = document.createElement('textarea');

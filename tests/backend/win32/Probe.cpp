@@ -190,8 +190,13 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM)
     } else if (lstrcmpiW(kind, L"Static") == 0) {
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
             const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            box.icon = icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)) ? SeenBox::Icon::Stop
-                                                                                          : SeenBox::Icon::Other;
+            // The system's box keeps its icon's place even when it shows none.
+            if (!icon)
+                box.icon = SeenBox::Icon::None;
+            else if (icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)))
+                box.icon = SeenBox::Icon::Stop;
+            else
+                box.icon = SeenBox::Icon::Other;
         } else if (const std::string text = TextOf(child); !text.empty()) {
             // The system's box breaks its lines with a carriage return and a line feed.
             box.text.clear();

@@ -36,6 +36,16 @@ bool IsActive(const backend::Window& window);
 // Whether the window takes a player's input now (not while a modal box stands over it).
 bool TakesInput(const backend::Window& window);
 
+// Whether the desktop shows the window's horizontal (or vertical) scroll bar.
+bool ShowsScrollBar(const backend::Window& window, bool horizontal);
+// Makes the window `by` pixels wider, as a player dragging its edge does.
+void Widen(const backend::Window& window, int by);
+// Moves the window's scroll bars to their ends (`end`) or to their starts, as a player dragging
+// them all the way does.
+void ScrollAll(const backend::Window& window, bool end);
+// Where the control's own widget stands, in the window's client area.
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window);
+
 // Whether the control's own widget has the desktop's keyboard focus.
 bool HasFocus(const backend::ControlPeer& peer);
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 
@@ -87,6 +88,33 @@ bool TakesInput(const backend::Window& window)
 {
     const QWidget* modal = QApplication::activeModalWidget();
     return modal == nullptr || modal == WindowOf(window);
+}
+
+bool ShowsScrollBar(const backend::Window& window, bool horizontal)
+{
+    const QScrollBar* bar =
+        horizontal ? WindowOf(window)->horizontalScrollBar() : WindowOf(window)->verticalScrollBar();
+    return bar->isVisible();
+}
+
+void Widen(const backend::Window& window, int by)
+{
+    qtbackend::FormWindow* form = WindowOf(window);
+    form->resize(form->width() + by, form->height());
+}
+
+void ScrollAll(const backend::Window& window, bool end)
+{
+    for (QScrollBar* bar : {WindowOf(window)->horizontalScrollBar(), WindowOf(window)->verticalScrollBar()})
+        bar->setValue(end ? bar->maximum() : bar->minimum());
+}
+
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window)
+{
+    const QWidget* widget = qtbackend::WidgetOf(&peer);
+    const QWidget* viewport = WindowOf(window)->viewport();
+    const QPoint place = widget->mapTo(WindowOf(window), QPoint(0, 0)) - viewport->mapTo(WindowOf(window), QPoint(0, 0));
+    return {place.x(), place.y(), widget->width(), widget->height()};
 }
 
 bool HasFocus(const backend::ControlPeer& peer)

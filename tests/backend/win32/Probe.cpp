@@ -84,6 +84,38 @@ bool TakesInput(const backend::Window& window)
     return IsWindowEnabled(FrameOf(window)) != FALSE;
 }
 
+bool ShowsScrollBar(const backend::Window& window, bool horizontal)
+{
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(FrameOf(window), horizontal ? OBJID_HSCROLL : OBJID_VSCROLL, &info))
+        return false;
+    return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+}
+
+void Widen(const backend::Window& window, int by)
+{
+    RECT frame{};
+    GetWindowRect(FrameOf(window), &frame);
+    SetWindowPos(FrameOf(window), nullptr, 0, 0, frame.right - frame.left + by, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void ScrollAll(const backend::Window& window, bool end)
+{
+    for (UINT message : {WM_HSCROLL, WM_VSCROLL})
+        SendMessageW(FrameOf(window), message, MAKEWPARAM(end ? SB_BOTTOM : SB_TOP, 0), 0);
+}
+
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window)
+{
+    RECT outer{};
+    GetWindowRect(win32backend::HandleOf(&peer), &outer);
+    POINT place{outer.left, outer.top};
+    ScreenToClient(FrameOf(window), &place);
+    return {place.x, place.y, outer.right - outer.left, outer.bottom - outer.top};
+}
+
 bool HasFocus(const backend::ControlPeer& peer)
 {
     return GetFocus() == win32backend::HandleOf(&peer);

@@ -31,6 +31,7 @@ const NO_NUMBER = {1: 'Geef een getal in!', 2: 'geef een getal in!'};
 const ABOVE_SEVEN = 'Geef een getal in die kleiner is dan 7';
 const BELOW_ONE = 'Geef een getal in van 1 tot en met 7';
 const COLUMN_FULL = {1: 'Rij vol', 2: 'Rij voll'};
+const WINNER = {1: 'Speler rood heeft gewonnen!!', 2: 'speler geel heeft gewonnen!'};
 const DRAW = 'Niemand heeft gewonnen!!\nHet spel begint op nieuw!!';
 const LETTER = {1: 'R', 2: 'Y'};
 
@@ -244,6 +245,42 @@ const scenarios = {
       await game.control(`Button${player}`).click();
       await game.answer(COLUMN_FULL[player]);
       board = await play(game, [[player, fallback]], board);
+    }
+  },
+
+  // A win: the winning piece is seen beneath the winner's box, the game goes on on the same board
+  // after it, and a new game empties it. After a new game the turn stays where it was, so yellow
+  // opens the second game.
+  async Win(open) {
+    const game = await open();
+    await game.started();
+    const games = [
+      [1, [[1, 1], [2, 2], [1, 1], [2, 2], [1, 1], [2, 2]], 1,
+       ['.......', '.......', 'R......', 'RY.....', 'RY.....', 'RY.....']],
+      [2, [[2, 3], [1, 3], [2, 4], [1, 4], [2, 5], [1, 5]], 6,
+       ['.......', '.......', '.......', '.......', '..RRR..', '..YYYY.']],
+    ];
+    for (const [winner, moves, column, final] of games) {
+      await play(game, moves);
+      await game.move(winner, String(column));
+      await game.box();
+      await game.waitForCells(final);
+      await assertModal(game, final, winner);
+      await game.answer(WINNER[winner]);
+      assert.deepEqual(await game.cells(), final);
+      const loser = 3 - winner;
+      assert.equal(await game.turn(), loser);
+      assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
+      // Play goes on on the same board until a new game; the winner's four stays, and so does the
+      // message at the winner's every move.
+      const after = drop(await play(game, [[loser, 7]], final), 7, winner);
+      await game.move(winner, '7');
+      await game.box();
+      await game.waitForCells(after);
+      await game.answer(WINNER[winner]);
+      await game.control('Button3').click();
+      await game.waitForCells(EMPTY);
+      assert.equal(await game.turn(), loser, 'a new game leaves the turn where it was');
     }
   },
 

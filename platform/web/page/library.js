@@ -182,6 +182,11 @@ var tornakelPage = {
       var control = event.target.dataset.control;
       win.focused = control ? Number(control) : null;
     });
+    // A press on the painted surface leaves the focus where it is, as a desktop's window does
+    // (the block itself can hold the focus, and would otherwise take it).
+    surface.addEventListener('mousedown', function(event) {
+      if (event.target === canvas || event.target === surface) event.preventDefault();
+    });
     block.addEventListener('keydown', function(event) {
       if (WebPage.boxOpen) return;
       // Tab goes to the core, which says where the focus goes; the key reaches no control.

@@ -25,14 +25,20 @@ const VIEWPORT = {width: 1100, height: 760};
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
 
-// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`.
-function serve(withheld = []) {
+// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
+// named in `replaced` with the content given there.
+function serve(withheld = [], replaced = {}) {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(SITE, path.normalize(name));
     if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
       response.writeHead(404).end();
+      return;
+    }
+    if (path.basename(file) in replaced) {
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      response.end(replaced[path.basename(file)]);
       return;
     }
     fs.readFile(file, (error, data) => {
@@ -60,10 +66,11 @@ function countBeeps() {
 const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 
 class Game {
-  // Opens the page; `withheld` names the site's files the server does not have.
-  static async open({withheld = []} = {}) {
+  // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
+  // others of them another content.
+  static async open({withheld = [], replaced = {}} = {}) {
     const game = new Game();
-    game.server = await serve(withheld);
+    game.server = await serve(withheld, replaced);
     game.browser = await chromium.launch({
       executablePath: CHROMIUM,
       // A fresh profile of its own each time (Playwright makes one); scroll bars as a player sees them.

@@ -58,6 +58,12 @@ async function play(game, moves, board = EMPTY) {
   return board;
 }
 
+// The page's point at (x, y) of an element.
+async function centre(locator, x, y) {
+  const box = await locator.boundingBox();
+  return [box.x + x, box.y + y];
+}
+
 // While a box is open, presses on the window's buttons reach nothing, and the window goes on
 // showing the board as it is beneath it.
 async function assertModal(game, board, mover) {
@@ -196,6 +202,16 @@ const scenarios = {
     await play(game, [[1, 2]]);
   },
 
+  // Text from outside is shown as it is, never read as markup: the text file's lines in the memo.
+  async PlainText(open) {
+    const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];
+    const game = await open({replaced: {'File1.txt': Buffer.from(lines.join('\r\n') + '\r\n', 'latin1')}});
+    await game.started();
+    assert.equal(await game.control('Memo1').inputValue(), lines.join('\n'));
+    assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
+    assert.equal(await game.page.evaluate(() => window.ran), undefined, 'a script ran');
+  },
+
   async MovesAndTurn(open) {
     const game = await open();
     await game.started();
@@ -327,7 +343,12 @@ const scenarios = {
       assert.equal(await game.control('Edit2').inputValue(), '', "a key reached player 2's box");
       assert.equal(await game.control('Edit1').inputValue(), '', "a key reached player 1's box");
     };
-    await game.move(1, '3');
+    // A press on the board leaves the focus in the entry box.
+    await game.control('Edit1').click();
+    await game.page.mouse.click(...(await centre(game.page.locator('.tornakel-window canvas'), 300, 300)));
+    await game.page.keyboard.type('3');
+    assert.equal(await game.control('Edit1').inputValue(), '3', 'the key went to the entry box');
+    await game.control('Button1').click();
     let board = drop(EMPTY, 3, 1);
     await game.waitForCells(board);
     await keysChangeNothing(board);

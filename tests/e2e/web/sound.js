@@ -157,6 +157,26 @@ const scenarios = {
     await game.control('Button4').click();
     await waitForLevel(game, true, 'the music sounds');
   },
+
+  // Files that are there but are no sound: the browser's reason for the music, the synthesiser's
+  // own words for the tune.
+  async NotSound(open) {
+    const noSound = 'Dit is geen muziek.\n';
+    const game = await open({replaced: {'vrolijk.mp3': noSound, 'champion.mid': noSound}});
+    await game.started();
+    await game.control('Button4').click();
+    const box = await game.box();
+    assert.equal(box.error, true);
+    assert.ok(box.text.trim() && box.text !== 'Unknown error code.', `the browser's reason: "${box.text}"`);
+    await game.answer(box.text, {error: true});
+    assert.deepEqual(await music(game), [], 'no audio element stays');
+
+    await redWins(game);
+    await game.answer("Doesn't look like a MIDI file: invalid MThd header.", {error: true});
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false);
+    assert.equal(await level(game), 0);
+  },
 };
 
 run(scenarios);

@@ -121,9 +121,17 @@ var TornakelMedia = (function () {
   const devices = new Map();
   let ended = () => {};
 
+  // The page's one sound context, made at the first need; null where the browser has none to give
+  // (the music then plays straight from its element, and the tune fails to open with the reason).
+  let contextFailure = null;
   function audioContext() {
-    if (!context) {
-      context = new AudioContext();
+    if (!context && !contextFailure) {
+      try {
+        context = new AudioContext();
+      } catch (error) {
+        contextFailure = error;
+        return null;
+      }
       meter = context.createAnalyser();
       meter.fftSize = 256;
       output = context.createGain();
@@ -137,7 +145,7 @@ var TornakelMedia = (function () {
             context.resume().catch(() => {});
         }, {capture: true});
     }
-    if (context.state === 'suspended')
+    if (context && context.state === 'suspended')
       context.resume().catch(() => {});
     return context;
   }
@@ -153,16 +161,17 @@ var TornakelMedia = (function () {
     });
   }
 
-  function loadSynthesiser() {
-    if (!synthesiser) {
-      synthesiser = (async () => {
-        const font = fetch(SOUND_FONT).then((response) => {
-          if (!response.ok)
-            throw new Error('The soundfont ' + SOUND_FONT + ' could not be loaded (' + response.status + ')');
-          return response.arrayBuffer();
-        });
-        for (const src of SYNTH_SCRIPTS)
-          await loadScript(src);
+  // The synthesiser's scripts, each once: run again, one would make a second module of it.
+  let synthScripts = null;
+  const scriptsRun = new Set();
+  function loadSynthScripts() {
+    if (!synthScripts) {
+      synthScripts = (async () => {
+        for (const src of SYNTH_SCRIPTS) {
+          if (!scriptsRun.has(src))
+            await loadScript(src);
+          scriptsRun.add(src);
+        }
         const JSSynth = window.JSSynth;
         await JSSynth.waitForReady();
         // The synthesiser's own words for what it refuses, kept for the error box.
@@ -172,6 +181,25 @@ var TornakelMedia = (function () {
         }, 'viii');
         for (const level of [0, 1])
           module._fluid_set_log_function(level, hook, 0);
+        return {JSSynth, module};
+      })();
+      synthScripts.catch(() => { synthScripts = null; });
+    }
+    return synthScripts;
+  }
+
+  // The synthesiser with its soundfont, one of it ready; tried again at the next need after a
+  // failure (a soundfont the server did not give, say).
+  function loadSynthesiser() {
+    if (!synthesiser) {
+      synthesiser = (async () => {
+        const font = fetch(SOUND_FONT).then((response) => {
+          if (!response.ok)
+            throw new Error('The soundfont ' + SOUND_FONT + ' could not be loaded (' + response.status + ')');
+          return response.arrayBuffer();
+        });
+        font.catch(() => {});
+        const {JSSynth, module} = await loadSynthScripts();
         const loaded = {JSSynth, module, font: await font};
         idleSynths.push(await newSynth(loaded));
         return loaded;
@@ -183,6 +211,8 @@ var TornakelMedia = (function () {
 
   async function newSynth(loaded) {
     const ctx = audioContext();
+    if (!ctx)
+      throw contextFailure;
     const synth = new loaded.JSSynth.Synthesizer();
     synth.init(ctx.sampleRate);
     await synth.loadSFont(loaded.font);
@@ -198,6 +228,8 @@ var TornakelMedia = (function () {
 
   // A time of the sound's clock on the page's (performance.now()).
   function pageTime(soundTime) {
+    if (!context)
+      return performance.now();
     return performance.now() + (soundTime - context.currentTime) * 1000;
   }
 
@@ -227,14 +259,13 @@ var TornakelMedia = (function () {
       });
     }
     play() {
-      audioContext();
       const element = this.element;
-      if (!this.source) {
+      if (!this.source && audioContext()) {
         this.source = context.createMediaElementSource(element);
         this.source.connect(output);
       }
       element.onended = () => this.device.end(this);
-      element.onplaying = () => this.device.began(context.currentTime);
+      element.onplaying = () => this.device.began(context ? context.currentTime : 0);
       element.play().catch((error) => { this.device.refused = messageOf(error); });
     }
     close() {
@@ -388,7 +419,14 @@ var TornakelMedia = (function () {
       this.state = 'playing';
       this.refused = null;
       this.startedAt = this.firstHeard = this.endedAt = null;
-      Promise.resolve(this.sound.play()).catch((error) => { this.refused = messageOf(error); });
+      // A sound the browser will not start leaves the player open and silent, as a refused play
+      // does on a desktop; the refusal is kept for whoever looks.
+      const refused = (error) => { this.refused = messageOf(error); };
+      try {
+        Promise.resolve(this.sound.play()).catch(refused);
+      } catch (error) {
+        refused(error);
+      }
     }
     began(playbackTime) {
       if (this.startedAt === null)
@@ -428,7 +466,7 @@ var TornakelMedia = (function () {
     // Where the end of a played sound is reported: called with the device's number.
     onEnded(callback) { ended = callback; },
     warmUp() {
-      audioContext();
+      // A failure here shows at the tune's Open, with its reason.
       loadSynthesiser().catch(() => {});
     },
     open: (id, fileName, bytes) => device(id).open(fileName, bytes),

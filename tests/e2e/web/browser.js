@@ -7,7 +7,6 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 
 let chromium;
@@ -25,14 +24,20 @@ const VIEWPORT = {width: 1100, height: 760};
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
 
-// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`.
-function serve(withheld = []) {
+// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
+// named in `replaced` with the content given there.
+function serve(withheld = [], replaced = {}) {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(SITE, path.normalize(name));
     if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
       response.writeHead(404).end();
+      return;
+    }
+    if (path.basename(file) in replaced) {
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      response.end(replaced[path.basename(file)]);
       return;
     }
     fs.readFile(file, (error, data) => {
@@ -45,6 +50,17 @@ function serve(withheld = []) {
     });
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Debian's headless Chromium with a fresh profile of its own (Playwright makes one), and scroll
+// bars as a player sees them.
+function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    ignoreDefaultArgs: ['--hide-scrollbars'],
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
 }
 
 // Counts the beeps: every tone the page starts through Web Audio.
@@ -60,17 +76,12 @@ function countBeeps() {
 const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 
 class Game {
-  // Opens the page; `withheld` names the site's files the server does not have.
-  static async open({withheld = []} = {}) {
+  // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
+  // others of them another content.
+  static async open({withheld = [], replaced = {}} = {}) {
     const game = new Game();
-    game.server = await serve(withheld);
-    game.browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      // A fresh profile of its own each time (Playwright makes one); scroll bars as a player sees them.
-      ignoreDefaultArgs: ['--hide-scrollbars'],
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    game.server = await serve(withheld, replaced);
+    game.browser = await launch();
     game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
     game.problems = [];
     game.page.on('pageerror', error => game.problems.push(String(error)));
@@ -272,4 +283,4 @@ async function run(scenarios) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, run, os};
+module.exports = {EMPTY, Game, launch, run, serve};

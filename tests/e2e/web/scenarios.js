@@ -31,6 +31,7 @@ const NO_NUMBER = {1: 'Geef een getal in!', 2: 'geef een getal in!'};
 const ABOVE_SEVEN = 'Geef een getal in die kleiner is dan 7';
 const BELOW_ONE = 'Geef een getal in van 1 tot en met 7';
 const COLUMN_FULL = {1: 'Rij vol', 2: 'Rij voll'};
+const WINNER = {1: 'Speler rood heeft gewonnen!!', 2: 'speler geel heeft gewonnen!'};
 const DRAW = 'Niemand heeft gewonnen!!\nHet spel begint op nieuw!!';
 const LETTER = {1: 'R', 2: 'Y'};
 
@@ -55,6 +56,12 @@ async function play(game, moves, board = EMPTY) {
     await game.waitForCells(board);
   }
   return board;
+}
+
+// The page's point at (x, y) of an element.
+async function centre(locator, x, y) {
+  const box = await locator.boundingBox();
+  return [box.x + x, box.y + y];
 }
 
 // While a box is open, presses on the window's buttons reach nothing, and the window goes on
@@ -195,6 +202,16 @@ const scenarios = {
     await play(game, [[1, 2]]);
   },
 
+  // Text from outside is shown as it is, never read as markup: the text file's lines in the memo.
+  async PlainText(open) {
+    const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];
+    const game = await open({replaced: {'File1.txt': Buffer.from(lines.join('\r\n') + '\r\n', 'latin1')}});
+    await game.started();
+    assert.equal(await game.control('Memo1').inputValue(), lines.join('\n'));
+    assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
+    assert.equal(await game.page.evaluate(() => window.ran), undefined, 'a script ran');
+  },
+
   async MovesAndTurn(open) {
     const game = await open();
     await game.started();
@@ -247,6 +264,42 @@ const scenarios = {
     }
   },
 
+  // A win: the winning piece is seen beneath the winner's box, the game goes on on the same board
+  // after it, and a new game empties it. After a new game the turn stays where it was, so yellow
+  // opens the second game.
+  async Win(open) {
+    const game = await open();
+    await game.started();
+    const games = [
+      [1, [[1, 1], [2, 2], [1, 1], [2, 2], [1, 1], [2, 2]], 1,
+       ['.......', '.......', 'R......', 'RY.....', 'RY.....', 'RY.....']],
+      [2, [[2, 3], [1, 3], [2, 4], [1, 4], [2, 5], [1, 5]], 6,
+       ['.......', '.......', '.......', '.......', '..RRR..', '..YYYY.']],
+    ];
+    for (const [winner, moves, column, final] of games) {
+      await play(game, moves);
+      await game.move(winner, String(column));
+      await game.box();
+      await game.waitForCells(final);
+      await assertModal(game, final, winner);
+      await game.answer(WINNER[winner]);
+      assert.deepEqual(await game.cells(), final);
+      const loser = 3 - winner;
+      assert.equal(await game.turn(), loser);
+      assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
+      // Play goes on on the same board until a new game; the winner's four stays, and so does the
+      // message at the winner's every move.
+      const after = drop(await play(game, [[loser, 7]], final), 7, winner);
+      await game.move(winner, '7');
+      await game.box();
+      await game.waitForCells(after);
+      await game.answer(WINNER[winner]);
+      await game.control('Button3').click();
+      await game.waitForCells(EMPTY);
+      assert.equal(await game.turn(), loser, 'a new game leaves the turn where it was');
+    }
+  },
+
   async Draw(open) {
     const game = await open();
     await game.started();
@@ -290,7 +343,12 @@ const scenarios = {
       assert.equal(await game.control('Edit2').inputValue(), '', "a key reached player 2's box");
       assert.equal(await game.control('Edit1').inputValue(), '', "a key reached player 1's box");
     };
-    await game.move(1, '3');
+    // A press on the board leaves the focus in the entry box.
+    await game.control('Edit1').click();
+    await game.page.mouse.click(...(await centre(game.page.locator('.tornakel-window canvas'), 300, 300)));
+    await game.page.keyboard.type('3');
+    assert.equal(await game.control('Edit1').inputValue(), '3', 'the key went to the entry box');
+    await game.control('Button1').click();
     let board = drop(EMPTY, 3, 1);
     await game.waitForCells(board);
     await keysChangeNothing(board);
@@ -305,7 +363,10 @@ const scenarios = {
     board = drop(board, 4, 2);
     await game.waitForCells(board);
     await keysChangeNothing(board);
-    // After "Speler 2" comes "Spel opnieuw"; back from there, the disabled "Speler 2" is passed by.
+    // After "Speler 2" comes "Spel opnieuw", also when a press beside the window has left the focus
+    // on the page; back from there, the disabled "Speler 2" is passed by.
+    await game.page.mouse.click(1050, 700);
+    assert.equal(await game.focused(), 'body');
     await game.page.keyboard.press('Tab');
     assert.equal(await game.focused(), 'Button3');
     await game.page.keyboard.press('Shift+Tab');

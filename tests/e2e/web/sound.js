@@ -13,8 +13,10 @@ const {run} = require('./browser');
 // The victory tune, champion.mid: 4800 ticks of 480 a quarter note at 132 beats a minute.
 const TUNE_SECONDS = 4.545;
 // A sound counts as silenced at once when the page's output falls silent within this many
-// milliseconds of the press (the meter looks back 6 ms; the rest is the page's own turn).
-const AT_ONCE_MS = 50;
+// milliseconds of the press: some 10 ms on a quiet machine (the meter looks back 6 ms, the rest is
+// the page's own turn), more when the page waits for a busy processor. A synthesiser left to let
+// its notes die away takes several times as long.
+const AT_ONCE_MS = 100;
 
 // Red wins in column 1, yellow meanwhile filling column 2.
 async function redWins(game) {
@@ -41,6 +43,7 @@ async function silencedAfter(game, name) {
     window.silencedAfter = null;
     document.querySelector(`.tornakel-window [data-name="${name}"]`).addEventListener('click', () => {
       const pressed = performance.now();
+      window.playingAtPress = TornakelMedia.devices().some(device => device.state === 'playing');
       const poll = () => {
         if (TornakelMedia.level() === 0)
           window.silencedAfter = performance.now() - pressed;
@@ -53,6 +56,7 @@ async function silencedAfter(game, name) {
   await game.control(name).click();
   await game.page.waitForFunction(() => window.silencedAfter !== null, null, {timeout: 2000})
     .catch(() => assert.fail(`the sound goes on after ${name} is pressed`));
+  assert.equal(await game.page.evaluate(() => window.playingAtPress), true, `a sound plays when ${name} is pressed`);
   return game.page.evaluate(() => window.silencedAfter);
 }
 
@@ -130,8 +134,8 @@ const scenarios = {
     const game = await open();
     await game.started();
     await redWins(game);
-    await game.answer('Speler rood heeft gewonnen!!');
     await waitForLevel(game, true, 'the victory tune sounds');
+    await game.answer('Speler rood heeft gewonnen!!');
     const silenced = await silencedAfter(game, 'Button3');
     assert.ok(silenced < AT_ONCE_MS, `"Spel opnieuw" silenced the tune in ${silenced} ms`);
     // Closed before its end, the tune reports none, then or later.
@@ -152,6 +156,26 @@ const scenarios = {
     // The music still plays.
     await game.control('Button4').click();
     await waitForLevel(game, true, 'the music sounds');
+  },
+
+  // Files that are there but are no sound: the browser's reason for the music, the synthesiser's
+  // own words for the tune.
+  async NotSound(open) {
+    const noSound = 'Dit is geen muziek.\n';
+    const game = await open({replaced: {'vrolijk.mp3': noSound, 'champion.mid': noSound}});
+    await game.started();
+    await game.control('Button4').click();
+    const box = await game.box();
+    assert.equal(box.error, true);
+    assert.ok(box.text.trim() && box.text !== 'Unknown error code.', `the browser's reason: "${box.text}"`);
+    await game.answer(box.text, {error: true});
+    assert.deepEqual(await music(game), [], 'no audio element stays');
+
+    await redWins(game);
+    await game.answer("Doesn't look like a MIDI file: invalid MThd header.", {error: true});
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false);
+    assert.equal(await level(game), 0);
   },
 };
 

@@ -12,16 +12,13 @@
 'use strict';
 
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {chromium} = require('playwright-core');
+const {launch, serve} = require('../../tests/e2e/web/browser');
 
 const SITE = process.env.TORNAKEL_SITE;
 const ROUNDS = Number(process.argv[2] || 11);
 const FORM = path.join(__dirname, '..', '..', 'window', 'Unit1.form');
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.txt': 'text/plain'};
 
 // The layout's controls with what painting them needs.
 function controls() {
@@ -74,23 +71,6 @@ fetch('File1.txt').then(r => r.text()).then(text => {
 </script></body></html>`;
 }
 
-function serve() {
-  const bare = barePage();
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname;
-    if (name === '/bare.html') {
-      response.writeHead(200, {'Content-Type': TYPES['.html']}).end(bare);
-      return;
-    }
-    const file = path.join(SITE, path.normalize(name.endsWith('/') ? name + 'index.html' : name));
-    fs.readFile(file, (error, data) => {
-      if (error) response.writeHead(404).end();
-      else response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'}).end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // Watches every frame from the start for the board: a white cell with its black outline.
 function watchForBoard() {
   const look = () => {
@@ -110,11 +90,7 @@ function watchForBoard() {
 }
 
 async function start(server, page) {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launch();
   try {
     const tab = await browser.newPage({viewport: {width: 1100, height: 760}});
     await tab.addInitScript(watchForBoard);
@@ -132,11 +108,11 @@ function median(values) {
 }
 
 (async () => {
-  const program = ['tornakel.wasm', 'tornakel.js', 'start.js'];
+  const program = ['tornakel.wasm', 'tornakel.js', 'start.js', 'media.js'];
   const weight = program.reduce((sum, name) =>
     sum + zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), {level: 9}).length, 0);
   console.log(`page code gzipped (${program.join(' + ')}): ${(weight / 1000).toFixed(1)} kB`);
-  const server = await serve();
+  const server = await serve([], {'bare.html': barePage()});
   const game = [];
   const bare = [];
   for (let round = 0; round < ROUNDS; ++round) {

@@ -44,15 +44,25 @@ var tornakelPage = {
       if (win.frame) return;
       win.frame = requestAnimationFrame(function() {
         win.frame = 0;
-        if (WebPage.windows[win.id] === win) _web_paint(win.id);
+        if (WebPage.windows[win.id] !== win) return;
+        // The canvas has a pixel for each of the screen's (a display that scales the page has
+        // more of them than the layout has), and the core paints in the layout's.
+        var scale = window.devicePixelRatio || 1;
+        if (win.canvas.width !== Math.round(win.width * scale)) {
+          win.canvas.width = Math.round(win.width * scale);
+          win.canvas.height = Math.round(win.height * scale);
+        }
+        win.context.setTransform(scale, 0, 0, scale, 0, 0);
+        _web_paint(win.id);
       });
     },
 
     setExtent: function(win, width, height) {
-      win.surface.style.width = width + 'px';
-      win.surface.style.height = height + 'px';
-      win.canvas.width = width;
-      win.canvas.height = height;
+      win.width = width;
+      win.height = height;
+      win.surface.style.width = win.canvas.style.width = width + 'px';
+      win.surface.style.height = win.canvas.style.height = height + 'px';
+      win.canvas.width = 0;
       WebPage.paintSoon(win);
     },
 
@@ -198,6 +208,25 @@ var tornakelPage = {
         event.preventDefault();
       }
     });
+    // A display that scales the page anew (the player zooms) has the canvas painted again for it.
+    window.addEventListener('resize', function() {
+      if (WebPage.windows[id] === win) WebPage.paintSoon(win);
+    });
+    // Tab on the page around the window (after a press beside it) goes to the window, as the
+    // window's own would.
+    if (!WebPage.pageKeys) {
+      WebPage.pageKeys = true;
+      document.addEventListener('keydown', function(event) {
+        if (event.key !== 'Tab' || WebPage.boxOpen || event.defaultPrevented) return;
+        if (document.activeElement && document.activeElement !== document.body) return;
+        for (var key in WebPage.windows) {
+          if (WebPage.windows[key].block.style.display === 'none') continue;
+          event.preventDefault();
+          _web_tab(Number(key), event.shiftKey ? 1 : 0);
+          return;
+        }
+      });
+    }
     (Module['windowParent'] || document.body).append(block);
   },
 
@@ -244,8 +273,8 @@ var tornakelPage = {
     case 1: return block.clientHeight;
     case 2: return block.scrollWidth > block.clientWidth ? 1 : 0;
     case 3: return block.scrollHeight > block.clientHeight ? 1 : 0;
-    case 4: return win.canvas.width;
-    default: return win.canvas.height;
+    case 4: return win.width;
+    default: return win.height;
     }
   },
 

@@ -7,7 +7,6 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 
 let chromium;
@@ -53,6 +52,17 @@ function serve(withheld = [], replaced = {}) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Debian's headless Chromium with a fresh profile of its own (Playwright makes one), and scroll
+// bars as a player sees them.
+function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    ignoreDefaultArgs: ['--hide-scrollbars'],
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
 // Counts the beeps: every tone the page starts through Web Audio.
 function countBeeps() {
   window.tornakelBeeps = 0;
@@ -71,13 +81,7 @@ class Game {
   static async open({withheld = [], replaced = {}} = {}) {
     const game = new Game();
     game.server = await serve(withheld, replaced);
-    game.browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      // A fresh profile of its own each time (Playwright makes one); scroll bars as a player sees them.
-      ignoreDefaultArgs: ['--hide-scrollbars'],
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    game.browser = await launch();
     game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
     game.problems = [];
     game.page.on('pageerror', error => game.problems.push(String(error)));
@@ -279,4 +283,4 @@ async function run(scenarios) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, run, os};
+module.exports = {EMPTY, Game, launch, run, serve};

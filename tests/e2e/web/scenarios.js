@@ -363,7 +363,10 @@ const scenarios = {
     board = drop(board, 4, 2);
     await game.waitForCells(board);
     await keysChangeNothing(board);
-    // After "Speler 2" comes "Spel opnieuw"; back from there, the disabled "Speler 2" is passed by.
+    // After "Speler 2" comes "Spel opnieuw", also when a press beside the window has left the focus
+    // on the page; back from there, the disabled "Speler 2" is passed by.
+    await game.page.mouse.click(1050, 700);
+    assert.equal(await game.focused(), 'body');
     await game.page.keyboard.press('Tab');
     assert.equal(await game.focused(), 'Button3');
     await game.page.keyboard.press('Shift+Tab');

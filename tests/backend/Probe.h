@@ -108,6 +108,34 @@ struct SeenBox {
 // open, calls `whileOpen`, then presses its OK.
 SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen = {});
 
+// What assistive technology reads on the window's surface: the painted items and then the
+// windowed controls, a table with its cells.
+struct ReadItem {
+    enum class Role { Label, Graphic, Table, Cell, Edit, Button, Other } role = Role::Other;
+    std::string name;
+    backend::Rect box;  // in the surface's pixels
+    bool visible = true, enabled = true;
+    std::vector<ReadItem> cells;  // a table's
+};
+std::vector<ReadItem> ReadSurface(const backend::Window& window);
+// The name of what a reader finds at a point of the surface (in its pixels), deepest first.
+std::string NameAt(const backend::Window& window, int x, int y);
+
+// What the window announces to assistive technology while it lives: the new names of items whose
+// names changed, and how often the surface said its children are new.
+class Listener {
+public:
+    explicit Listener(const backend::Window& window);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    // Whether announcements can be heard in the test program here; where they cannot, the
+    // program itself is listened to from outside, as a screen reader does.
+    static bool CanHear();
+    std::vector<std::string> renamed;
+    int newChildren = 0;
+};
+
 } // namespace contract::probe
 
 namespace backend {

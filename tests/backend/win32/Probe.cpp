@@ -3,6 +3,7 @@
 
 #include "Probe.h"
 
+#include "AccessibleReading.h"
 #include "WideText.h"
 #include "Win32Peers.h"
 
@@ -279,6 +280,165 @@ SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>&
     KillTimer(nullptr, timer);
     Current() = {};
     return box;
+}
+
+namespace {
+
+using wintest::Held;
+
+HWND SurfaceOf(const backend::Window& window)
+{
+    return win32backend::WindowOf(&window)->Surface();
+}
+
+ReadItem::Role RoleOf(long role)
+{
+    switch (role) {
+    case ROLE_SYSTEM_STATICTEXT: return ReadItem::Role::Label;
+    case ROLE_SYSTEM_GRAPHIC: return ReadItem::Role::Graphic;
+    case ROLE_SYSTEM_TABLE: return ReadItem::Role::Table;
+    case ROLE_SYSTEM_CELL: return ReadItem::Role::Cell;
+    case ROLE_SYSTEM_TEXT: return ReadItem::Role::Edit;
+    case ROLE_SYSTEM_PUSHBUTTON: return ReadItem::Role::Button;
+    default: return ReadItem::Role::Other;
+    }
+}
+
+// A child of its own object, or nothing for a simple element.
+Held<IAccessible> ObjectOf(IAccessible* parent, long id)
+{
+    Held<IDispatch> dispatch;
+    if (parent->get_accChild(wintest::Child(id), dispatch.out()) != S_OK || !dispatch)
+        return {};
+    Held<IAccessible> object;
+    dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
+    return object;
+}
+
+long CountOf(IAccessible* object)
+{
+    long count = 0;
+    return object->get_accChildCount(&count) == S_OK ? count : 0;
+}
+
+ReadItem Read(IAccessible* object, long id, HWND surface)
+{
+    ReadItem read;
+    read.role = RoleOf(wintest::RoleOf(object, id));
+    read.name = wintest::NameOf(object, id);
+    long left = 0, top = 0, width = 0, height = 0;
+    if (object->accLocation(&left, &top, &width, &height, wintest::Child(id)) == S_OK) {
+        POINT corner{left, top};
+        ScreenToClient(surface, &corner);
+        read.box = {corner.x, corner.y, width, height};
+    }
+    const long state = wintest::StateOf(object, id);
+    read.visible = (state & STATE_SYSTEM_INVISIBLE) == 0;
+    read.enabled = (state & STATE_SYSTEM_UNAVAILABLE) == 0;
+    return read;
+}
+
+} // namespace
+
+std::vector<ReadItem> ReadSurface(const backend::Window& window)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::vector<ReadItem> items;
+    const HWND surfaceWindow = SurfaceOf(window);
+    Held<IAccessible> surface = wintest::ObjectOfWindow(surfaceWindow);
+    if (!surface)
+        return items;
+    const long count = CountOf(surface.get());
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> object = ObjectOf(surface.get(), id);
+        if (!object) {
+            items.push_back(Read(surface.get(), id, surfaceWindow));
+            continue;
+        }
+        // A windowed control is the system's object for its window: read its client area's.
+        HWND hwnd = nullptr;
+        if (WindowFromAccessibleObject(object.get(), &hwnd) == S_OK && hwnd && hwnd != surfaceWindow) {
+            Held<IAccessible> client = wintest::ObjectOfWindow(hwnd);
+            items.push_back(client ? Read(client.get(), CHILDID_SELF, surfaceWindow) : ReadItem{});
+            continue;
+        }
+        ReadItem table = Read(object.get(), CHILDID_SELF, surfaceWindow);
+        const long cells = CountOf(object.get());
+        for (long cell = 1; cell <= cells; ++cell)
+            table.cells.push_back(Read(object.get(), cell, surfaceWindow));
+        items.push_back(table);
+    }
+    return items;
+}
+
+std::string NameAt(const backend::Window& window, int x, int y)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    POINT point{x, y};
+    ClientToScreen(SurfaceOf(window), &point);
+    Held<IAccessible> found;
+    VARIANT child;
+    VariantInit(&child);
+    if (AccessibleObjectFromPoint(point, found.out(), &child) != S_OK || child.vt != VT_I4)
+        return "(nothing)";
+    return wintest::NameOf(found.get(), child.lVal);
+}
+
+namespace {
+
+Listener* listening = nullptr;
+HWND listenedSurface = nullptr;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (!listening)
+        return;
+    if (event == EVENT_OBJECT_REORDER) {
+        if (hwnd == listenedSurface && object == OBJID_CLIENT)
+            ++listening->newChildren;
+        return;
+    }
+    Held<IAccessible> source;
+    VARIANT id;
+    VariantInit(&id);
+    if (AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), source.out(), &id) !=
+            S_OK ||
+        id.vt != VT_I4)
+        listening->renamed.push_back("(unreadable)");
+    else
+        listening->renamed.push_back(wintest::NameOf(source.get(), id.lVal));
+}
+
+std::vector<HWINEVENTHOOK>& Hooks()
+{
+    static std::vector<HWINEVENTHOOK> hooks;
+    return hooks;
+}
+
+} // namespace
+
+bool Listener::CanHear()
+{
+    return true;
+}
+
+Listener::Listener(const backend::Window& window)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    listening = this;
+    listenedSurface = SurfaceOf(window);
+    for (DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_REORDER})
+        Hooks().push_back(
+            SetWinEventHook(event, event, nullptr, Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT));
+}
+
+Listener::~Listener()
+{
+    for (HWINEVENTHOOK hook : Hooks())
+        UnhookWinEvent(hook);
+    Hooks().clear();
+    listening = nullptr;
+    listenedSurface = nullptr;
 }
 
 } // namespace contract::probe

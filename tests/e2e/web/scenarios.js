@@ -202,6 +202,16 @@ const scenarios = {
     await play(game, [[1, 2]]);
   },
 
+  // A page whose program is not on the server says so instead of staying empty.
+  async MissingProgram(open) {
+    const game = await open({withheld: ['tornakel.wasm']});
+    const failure = game.page.locator('.tornakel-failure');
+    await failure.waitFor();
+    assert.match(await failure.textContent(), /^Tornakel kon niet starten: ./);
+    assert.doesNotMatch(await failure.textContent(), /Build with/, "the loader's advice to developers");
+    assert.equal(await game.page.locator('.tornakel-window').count(), 0);
+  },
+
   // Text from outside is shown as it is, never read as markup: the text file's lines in the memo.
   async PlainText(open) {
     const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];

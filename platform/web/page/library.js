@@ -206,10 +206,11 @@ var tornakelPage = {
     });
     block.addEventListener('keydown', function(event) {
       if (WebPage.boxOpen) return;
-      // Tab goes to the core, which says where the focus goes; the key reaches no control.
+      // Tab goes to the core, which says where the focus goes; the key reaches no control. While
+      // the program waits for a sound to open, it moves nothing.
       if (event.key === 'Tab') {
         event.preventDefault();
-        _web_tab(id, event.shiftKey ? 1 : 0);
+        if (!WebPage.waiting) _web_tab(id, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
         event.preventDefault();
@@ -229,7 +230,7 @@ var tornakelPage = {
         for (var key in WebPage.windows) {
           if (WebPage.windows[key].block.style.display === 'none') continue;
           event.preventDefault();
-          _web_tab(Number(key), event.shiftKey ? 1 : 0);
+          if (!WebPage.waiting) _web_tab(Number(key), event.shiftKey ? 1 : 0);
           return;
         }
       });

@@ -44,17 +44,24 @@ var tornakelPage = {
       if (win.frame) return;
       win.frame = requestAnimationFrame(function() {
         win.frame = 0;
-        if (WebPage.windows[win.id] !== win) return;
-        // The canvas has a pixel for each of the screen's (a display that scales the page has
-        // more of them than the layout has), and the core paints in the layout's.
-        var scale = window.devicePixelRatio || 1;
-        if (win.canvas.width !== Math.round(win.width * scale)) {
-          win.canvas.width = Math.round(win.width * scale);
-          win.canvas.height = Math.round(win.height * scale);
-        }
-        win.context.setTransform(scale, 0, 0, scale, 0, 0);
-        _web_paint(win.id);
+        if (WebPage.windows[win.id] === win) WebPage.paintNow(win);
       });
+    },
+
+    paintNow: function(win) {
+      if (win.frame) {
+        cancelAnimationFrame(win.frame);
+        win.frame = 0;
+      }
+      // The canvas has a pixel for each of the screen's (a display that scales the page has more
+      // of them than the layout has), and the core paints in the layout's.
+      var scale = window.devicePixelRatio || 1;
+      if (win.canvas.width !== Math.round(win.width * scale)) {
+        win.canvas.width = Math.round(win.width * scale);
+        win.canvas.height = Math.round(win.height * scale);
+      }
+      win.context.setTransform(scale, 0, 0, scale, 0, 0);
+      _web_paint(win.id);
     },
 
     setExtent: function(win, width, height) {
@@ -199,10 +206,11 @@ var tornakelPage = {
     });
     block.addEventListener('keydown', function(event) {
       if (WebPage.boxOpen) return;
-      // Tab goes to the core, which says where the focus goes; the key reaches no control.
+      // Tab goes to the core, which says where the focus goes; the key reaches no control. While
+      // the program waits for a sound to open, it moves nothing.
       if (event.key === 'Tab') {
         event.preventDefault();
-        _web_tab(id, event.shiftKey ? 1 : 0);
+        if (!WebPage.waiting) _web_tab(id, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
         event.preventDefault();
@@ -222,7 +230,7 @@ var tornakelPage = {
         for (var key in WebPage.windows) {
           if (WebPage.windows[key].block.style.display === 'none') continue;
           event.preventDefault();
-          _web_tab(Number(key), event.shiftKey ? 1 : 0);
+          if (!WebPage.waiting) _web_tab(Number(key), event.shiftKey ? 1 : 0);
           return;
         }
       });
@@ -257,7 +265,8 @@ var tornakelPage = {
     win.block.style.display = show ? '' : 'none';
     if (show) {
       document.title = win.block.getAttribute('aria-label');
-      WebPage.paintSoon(win);
+      // Painted before the page's next frame, so that the window shows with its controls.
+      WebPage.paintNow(win);
     }
   },
 

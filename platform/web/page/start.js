@@ -13,6 +13,17 @@
   }
 
   var contents = Promise.all(files.map(fetchFile));
+  // The program that cannot start (its code not there, a browser without WebAssembly) says so on
+  // the page, as plain text.
+  function failed(error) {
+    var line = document.createElement('p');
+    line.className = 'tornakel-failure';
+    // What the browser said, without the advice to developers its loader adds.
+    var reason = String(error && error.message ? error.message : error).replace(/ Build with .*$/, '');
+    line.textContent = 'Tornakel kon niet starten: ' + reason;
+    document.body.append(line);
+  }
+
   createTornakel({
     programPath: new URL('tornakel.js', document.baseURI).href,
     preRun: [function(module) {
@@ -24,5 +35,5 @@
         module.removeRunDependency('files');
       });
     }],
-  });
+  }).catch(failed);
 })();

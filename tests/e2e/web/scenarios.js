@@ -98,6 +98,16 @@ const scenarios = {
     assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text of File1.txt beside the board');
     assert.equal(await game.turn(), 1);
     assert.equal(await game.focused(), 'Memo1', 'the first control in tab order has the focus');
+    // The window is the layout's inside, 961 by 642; the memo reaches beyond it, so the window
+    // scrolls, and shows the memo that has the focus.
+    const scroll = await game.page.evaluate(() => {
+      const block = document.querySelector('.tornakel-window');
+      const memo = block.querySelector('[data-name="Memo1"]').getBoundingClientRect();
+      const inside = block.getBoundingClientRect();
+      return {size: [block.offsetWidth, block.offsetHeight], extent: block.scrollWidth,
+              memoShown: memo.left >= inside.left && memo.right <= inside.left + block.clientWidth};
+    });
+    assert.deepEqual(scroll, {size: [961, 642], extent: 1049, memoShown: true});
     assert.equal(await game.boxOpen(), false, 'no box at start');
     assert.equal(await game.page.title(), 'Form1', "the window's caption, as a title bar shows it");
   },
@@ -200,6 +210,16 @@ const scenarios = {
     await game.started();
     assert.equal(await game.control('Memo1').inputValue(), '');
     await play(game, [[1, 2]]);
+  },
+
+  // A page whose program is not on the server says so instead of staying empty.
+  async MissingProgram(open) {
+    const game = await open({withheld: ['tornakel.wasm']});
+    const failure = game.page.locator('.tornakel-failure');
+    await failure.waitFor();
+    assert.match(await failure.textContent(), /^Tornakel kon niet starten: ./);
+    assert.doesNotMatch(await failure.textContent(), /Build with/, "the loader's advice to developers");
+    assert.equal(await game.page.locator('.tornakel-window').count(), 0);
   },
 
   // Text from outside is shown as it is, never read as markup: the text file's lines in the memo.

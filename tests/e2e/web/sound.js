@@ -110,6 +110,10 @@ const scenarios = {
   async TunePlaysToItsEnd(open) {
     const game = await open();
     await game.started();
+    // As a browser has it before the player's first press, the page's sound waits (the test's
+    // browser lets the page sound at once, so the wait is made here); the presses let it run.
+    await game.page.waitForFunction(() => TornakelMedia.synthesiserReady(), null, {timeout: 30000});
+    await game.page.evaluate(() => TornakelMedia.context().suspend());
     await redWins(game);
     // The tune sounds under the winner's box, and its end is noticed while the box is still open.
     const box = await game.box();

@@ -27,6 +27,7 @@ QColor ToQColor(backend::Colour colour);
 // The layout's faces are not on this desktop; the nearest ones here stand in for them.
 QFont ToQFont(const backend::Font& font);
 QString ToQString(const std::string& utf8);
+QRect ToQRect(const backend::Rect& box);
 std::string FromQString(const QString& text);
 
 // The window's client area: the core paints its background and graphic controls here, beneath

@@ -18,6 +18,9 @@
 namespace win32backend {
 
 COLORREF ToColorRef(backend::Colour colour);
+RECT ToRECT(const backend::Rect& box);
+// Asks the surface to give a memo the text it was promised; lParam is the memo's window.
+inline constexpr UINT kTextLater = WM_APP + 1;
 
 // One GDI font per distinct font the layout names, kept for the program's life: a window's
 // controls and its painting share them. The layout's faces are the system's own.

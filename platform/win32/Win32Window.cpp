@@ -1,22 +1,23 @@
-// The window, its scrolling surface, the canvas the core paints on, and the windowed controls.
+// The window, its scrolling surface, and the canvas the core paints on.
 
 #include "Win32Backend_p.h"
 #include "WideText.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
-#include <vssym32.h>
 
 #include <algorithm>
 
 namespace win32backend {
 
+RECT ToRECT(const backend::Rect& box)
+{
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
 namespace {
 
 constexpr wchar_t kFrameClass[] = L"TornakelForm";
 constexpr wchar_t kSurfaceClass[] = L"TornakelSurface";
-// Asks the surface to give a memo the text it was promised; lParam is the memo's window.
-constexpr UINT kTextLater = WM_APP + 1;
 // What one press of a scroll bar's arrow moves.
 constexpr int kScrollLine = 8;
 
@@ -24,11 +25,6 @@ std::vector<Win32Window*>& AllWindows()
 {
     static std::vector<Win32Window*> windows;
     return windows;
-}
-
-RECT ToRECT(const backend::Rect& box)
-{
-    return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
 
 class GdiCanvas : public backend::Canvas {
@@ -570,160 +566,6 @@ void Win32Window::AccessibleItemsChanged()
 void Win32Window::KeepFocus()
 {
     ::SetFocus(frame_);
-}
-
-// ---- the windowed controls ----
-
-Win32ControlPeer::Win32ControlPeer(Win32Window& window, const backend::ControlParams& params, HWND hwnd)
-    : window_(&window), kind_(params.kind), hwnd_(hwnd), textColour_(ToColorRef(params.textColour)),
-      pressed_(params.pressed)
-{
-}
-
-LRESULT Win32ControlPeer::DrawCaption(const NMCUSTOMDRAW& draw) const
-{
-    // The system draws the face (themed or classic, pressed, hot, disabled) before this stage,
-    // and would draw the caption in its own text colour after it: the caption and the focus
-    // rectangle are drawn here instead, in the places the system gives them.
-    if (draw.dwDrawStage == CDDS_PREERASE)
-        return CDRF_DODEFAULT;
-    if (draw.dwDrawStage != CDDS_PREPAINT)
-        return CDRF_DODEFAULT;
-    const HDC dc = draw.hdc;
-    const bool disabled = (draw.uItemState & CDIS_DISABLED) != 0;
-    const bool pushed = (draw.uItemState & CDIS_SELECTED) != 0;
-    const LRESULT cues = SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0);
-    const HTHEME theme = GetWindowTheme(hwnd_);
-    RECT content = draw.rc;
-    if (theme) {
-        const int state = disabled ? PBS_DISABLED : pushed ? PBS_PRESSED
-                          : (draw.uItemState & CDIS_HOT) ? PBS_HOT
-                          : (draw.uItemState & CDIS_DEFAULT) ? PBS_DEFAULTED : PBS_NORMAL;
-        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &draw.rc, &content);
-    } else {
-        InflateRect(&content, -3, -3);
-    }
-    RECT text = content;
-    if (pushed && !theme)
-        OffsetRect(&text, 1, 1);  // the classic face sinks its caption when pressed
-
-    const int length = GetWindowTextLengthW(hwnd_);
-    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, caption.data(), length + 1)));
-    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
-    const int mode = SetBkMode(dc, TRANSPARENT);
-    if (disabled && !theme) {
-        // The classic disabled caption is engraved: grey with a light shadow.
-        RECT measured = text;
-        DrawTextW(dc, caption.c_str(), -1, &measured, format | DT_CALCRECT);
-        const int width = measured.right - measured.left, height = measured.bottom - measured.top;
-        DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(caption.c_str()), 0,
-                   text.left + (text.right - text.left - width) / 2, text.top + (text.bottom - text.top - height) / 2,
-                   width, height, DST_PREFIXTEXT | DSS_DISABLED);
-    } else {
-        COLORREF colour = textColour_;
-        if (disabled && FAILED(GetThemeColor(theme, BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR, &colour)))
-            colour = GetSysColor(COLOR_GRAYTEXT);
-        const COLORREF previous = SetTextColor(dc, colour);
-        DrawTextW(dc, caption.c_str(), -1, &text, format);
-        SetTextColor(dc, previous);
-    }
-    SetBkMode(dc, mode);
-    if ((draw.uItemState & CDIS_FOCUS) && !(cues & UISF_HIDEFOCUS))
-        DrawFocusRect(dc, &content);
-    return CDRF_SKIPDEFAULT;
-}
-
-Win32ControlPeer::~Win32ControlPeer()
-{
-    if (window_)
-        window_->Forget(this);
-    if (IsWindow(hwnd_))
-        DestroyWindow(hwnd_);
-}
-
-void Win32ControlPeer::SetBounds(const backend::Rect& box)
-{
-    MoveWindow(hwnd_, box.left, box.top, box.width, box.height, TRUE);
-}
-
-void Win32ControlPeer::SetEnabled(bool enabled)
-{
-    EnableWindow(hwnd_, enabled);
-}
-
-void Win32ControlPeer::SetVisible(bool visible)
-{
-    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void Win32ControlPeer::SetText(const std::string& text)
-{
-    later_ = nullptr;
-    const std::wstring wide = Widen(text);
-    SetWindowTextW(hwnd_, (kind_ == backend::ControlKind::Memo ? WithCrLf(wide) : wide).c_str());
-}
-
-std::string Win32ControlPeer::Text() const
-{
-    if (later_)
-        return later_();
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
-    return Narrow(kind_ == backend::ControlKind::Memo ? WithoutCrLf(text) : text);
-}
-
-void Win32ControlPeer::SetTextLater(std::function<std::string()> text)
-{
-    later_ = std::move(text);
-    if (pending_ || !window_)
-        return;
-    pending_ = true;
-    PostMessageW(window_->Surface(), kTextLater, 0, reinterpret_cast<LPARAM>(hwnd_));
-}
-
-void Win32ControlPeer::TakeTextLater()
-{
-    pending_ = false;
-    if (later_)
-        SetText(later_());
-}
-
-void Win32ControlPeer::SetFocus()
-{
-    ::SetFocus(hwnd_);
-}
-
-bool Win32ControlPeer::HasFocus() const
-{
-    return GetFocus() == hwnd_;
-}
-
-void Win32ControlPeer::SetAccessibleName(const std::string& name)
-{
-    accessibleName_ = Widen(name);
-    if (systemProc_ || accessibleName_.empty())
-        return;
-    // The control's own window procedure does all else; this one only answers to the name.
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    systemProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ControlPeer::NamedProc)));
-}
-
-LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* peer = reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
-        !peer->accessibleName_.empty())
-        if (const LRESULT answer = AnswerNamed(hwnd, peer->accessibleName_, wParam))
-            return answer;
-    return CallWindowProcW(peer->systemProc_, hwnd, message, wParam, lParam);
-}
-
-void Win32ControlPeer::Pressed() const
-{
-    if (pressed_)
-        pressed_();
 }
 
 } // namespace win32backend

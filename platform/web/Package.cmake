@@ -1,15 +1,62 @@
 # The site: the page, the program (tornakel.js and tornakel.wasm) and the program's files in one
-# folder of the build, site/, servable by any static web server as it is.
+# folder of the build, site/, servable by any static web server as it is; and the same folder
+# packed as tornakel-<version>-web.zip.
 set(tornakel_site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(tornakel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${tornakel_site})
 
+# The victory tune's synthesiser is FluidSynth built for the web, as js-synthesizer ships it (npm,
+# pinned in package-lock.json), with the General MIDI soundfont Debian ships; the page loads them
+# once its window shows. Their licences go beside them.
+set(tornakel_synthesizer ${PROJECT_SOURCE_DIR}/node_modules/js-synthesizer)
+set(tornakel_sound_font /usr/share/sounds/sf2/TimGM6mb.sf2)
+if(NOT EXISTS ${tornakel_synthesizer}/package.json)
+    message(FATAL_ERROR "js-synthesizer is missing: run npm ci in ${PROJECT_SOURCE_DIR} (tools/install-packages web does)")
+endif()
+if(NOT EXISTS ${tornakel_sound_font})
+    message(FATAL_ERROR "${tornakel_sound_font} is missing: install Debian's timgm6mb-soundfont package")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/desktop/web/README.txt.in README-web.txt @ONLY NEWLINE_STYLE CRLF)
+
+# Each file of the site, from where it comes to its name there.
+set(tornakel_site_sources
+    "platform/web/page/index.html|index.html"
+    "platform/web/page/start.js|start.js"
+    "platform/web/page/tornakel.css|tornakel.css"
+    "platform/web/page/media.js|media.js"
+    "assets/File1.txt|File1.txt"
+    "assets/vrolijk.mp3|vrolijk.mp3"
+    "assets/champion.mid|champion.mid"
+    "${CMAKE_CURRENT_BINARY_DIR}/README-web.txt|README.txt"
+    "${tornakel_synthesizer}/externals/libfluidsynth-2.4.6.js|libfluidsynth-2.4.6.js"
+    "${tornakel_synthesizer}/dist/js-synthesizer.min.js|js-synthesizer.min.js"
+    "${tornakel_sound_font}|TimGM6mb.sf2"
+    "LICENSE|licences/tornakel.txt"
+    "${tornakel_synthesizer}/LICENSE|licences/js-synthesizer.txt"
+    "${tornakel_synthesizer}/externals/LICENSE.fluidsynth.txt|licences/fluidsynth.txt"
+    "/usr/share/doc/timgm6mb-soundfont/copyright|licences/TimGM6mb.txt"
+    "/usr/share/common-licenses/GPL-2|licences/GPL-2.txt")
 set(tornakel_site_files)
-foreach(source IN ITEMS platform/web/page/index.html platform/web/page/start.js platform/web/page/tornakel.css
-                        assets/File1.txt assets/vrolijk.mp3 assets/champion.mid)
-    cmake_path(GET source FILENAME name)
-    add_custom_command(OUTPUT ${tornakel_site}/${name}
-                       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${tornakel_site}/${name}
-                       DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
-    list(APPEND tornakel_site_files ${tornakel_site}/${name})
+foreach(pair IN LISTS tornakel_site_sources)
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    cmake_path(ABSOLUTE_PATH from BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    add_custom_command(OUTPUT ${tornakel_site}/${to}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${from} ${tornakel_site}/${to}
+                       DEPENDS ${from} VERBATIM)
+    list(APPEND tornakel_site_files ${tornakel_site}/${to})
 endforeach()
 add_custom_target(site ALL DEPENDS ${tornakel_site_files})
+
+# The zip unpacks into a folder of its own.
+set(tornakel_web_package tornakel-${PROJECT_VERSION}-web)
+set(tornakel_web_zip ${CMAKE_BINARY_DIR}/${tornakel_web_package}.zip)
+set(tornakel_web_staging ${CMAKE_BINARY_DIR}/web-package)
+add_custom_command(OUTPUT ${tornakel_web_zip}
+                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${tornakel_web_staging} ${tornakel_web_zip}
+                   COMMAND ${CMAKE_COMMAND} -E copy_directory ${tornakel_site} ${tornakel_web_staging}/${tornakel_web_package}
+                   COMMAND ${CMAKE_COMMAND} -E chdir ${tornakel_web_staging}
+                           ${CMAKE_COMMAND} -E tar cf ${tornakel_web_zip} --format=zip ${tornakel_web_package}
+                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${tornakel_web_staging}
+                   DEPENDS tornakel ${tornakel_site_files} VERBATIM)
+add_custom_target(web_zip ALL DEPENDS ${tornakel_web_zip})

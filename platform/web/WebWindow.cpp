@@ -19,9 +19,9 @@ std::map<int, WebWindow*> windows;
 std::map<int, WebControlPeer*> controls;
 int lastId = 0;
 
-int Visible(bool visible)
+int Flag(bool set)
 {
-    return visible ? 1 : 0;
+    return set ? 1 : 0;
 }
 
 class WebCanvas : public backend::Canvas {
@@ -55,8 +55,8 @@ public:
 private:
     void Shape(bool round, const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
     {
-        web_canvas_shape(window_, round ? 1 : 0, box.left, box.top, box.width, box.height, Visible(pen.visible),
-                         Rgb(pen.colour), pen.width, Visible(brush.visible), Rgb(brush.colour));
+        web_canvas_shape(window_, round ? 1 : 0, box.left, box.top, box.width, box.height, Flag(pen.visible),
+                         Rgb(pen.colour), pen.width, Flag(brush.visible), Rgb(brush.colour));
     }
 
     int window_;
@@ -235,11 +235,11 @@ void WebWindow::DescribeAccessible()
                          : item.role == backend::AccessibleRole::Graphic ? 1
                                                                           : 2;
         web_access_item(id_, role, events_.AccessibleName(item).c_str(), box.left, box.top, box.width, box.height,
-                        Visible(events_.AccessibleVisible(item)), item.rows, item.columns);
+                        Flag(events_.AccessibleVisible(item)), item.rows, item.columns);
         for (const backend::AccessibleItem& cell : item.cells) {
             const backend::Rect place = events_.AccessibleBox(cell);
             web_access_cell(id_, cell.row, cell.column, events_.AccessibleName(cell).c_str(), place.left, place.top,
-                            place.width, place.height, Visible(events_.AccessibleVisible(cell)));
+                            place.width, place.height, Flag(events_.AccessibleVisible(cell)));
         }
     }
 }
@@ -253,9 +253,9 @@ WebControlPeer::WebControlPeer(int window, const backend::ControlParams& params)
     const int kind = params.kind == backend::ControlKind::Edit ? 0 : params.kind == backend::ControlKind::Button ? 1 : 2;
     web_control_new(window, id_, kind, params.name.c_str(), params.bounds.left, params.bounds.top, params.bounds.width,
                     params.bounds.height, CssFont(params.font).c_str(), Rgb(params.textColour),
-                    Visible(params.enabled), Visible(params.visible), Visible(params.readOnly),
-                    Visible(params.wordWrap), Visible(params.horizontalScrollBar),
-                    Visible(params.verticalScrollBar));
+                    Flag(params.enabled), Flag(params.visible), Flag(params.readOnly),
+                    Flag(params.wordWrap), Flag(params.horizontalScrollBar),
+                    Flag(params.verticalScrollBar));
     SetText(params.text);
 }
 
@@ -272,12 +272,12 @@ void WebControlPeer::SetBounds(const backend::Rect& box)
 
 void WebControlPeer::SetEnabled(bool enabled)
 {
-    web_control_enabled(id_, Visible(enabled));
+    web_control_enabled(id_, Flag(enabled));
 }
 
 void WebControlPeer::SetVisible(bool visible)
 {
-    web_control_visible(id_, Visible(visible));
+    web_control_visible(id_, Flag(visible));
 }
 
 void WebControlPeer::SetText(const std::string& text)

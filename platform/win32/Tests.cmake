@@ -8,3 +8,5 @@ endblock()
 # Wine finds the assets through its drive Z:, the root of the file system.
 target_compile_definitions(win32_tests PRIVATE TORNAKEL_ASSETS="Z:${PROJECT_SOURCE_DIR}/assets")
 add_subdirectory(windows)
+# The contract's probe reads the surface as a screen reader does (win32/AccessibleReading.h).
+target_include_directories(backend_tests PRIVATE win32)

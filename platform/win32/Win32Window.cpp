@@ -359,24 +359,29 @@ void Win32Window::UpdateScrollBars()
     if (updatingScrollBars_)
         return;
     updatingScrollBars_ = true;
-    // Showing one bar narrows the client area, which may call for the other: settle in turns.
-    for (int turn = 0; turn < 3; ++turn) {
-        RECT before{};
-        GetClientRect(frame_, &before);
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        info.nMax = extent_.width - 1;
-        info.nPage = static_cast<UINT>(std::max<LONG>(before.right, 0));
-        SetScrollInfo(frame_, SB_HORZ, &info, TRUE);
-        info.nMax = extent_.height - 1;
-        info.nPage = static_cast<UINT>(std::max<LONG>(before.bottom, 0));
-        SetScrollInfo(frame_, SB_VERT, &info, TRUE);
-        RECT after{};
-        GetClientRect(frame_, &after);
-        if (after.right == before.right && after.bottom == before.bottom)
-            break;
-    }
+    // Both bars are decided from the client area without them, so that a surface that fits once
+    // they are gone loses them both; showing one narrows the area, which may call for the other.
+    RECT client{};
+    GetClientRect(frame_, &client);
+    const LONG style = GetWindowLongW(frame_, GWL_STYLE);
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int bareWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int bareHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool horizontal = extent_.width > bareWidth, vertical = extent_.height > bareHeight;
+    if (vertical && !horizontal)
+        horizontal = extent_.width > bareWidth - barWidth;
+    if (horizontal && !vertical)
+        vertical = extent_.height > bareHeight - barHeight;
+    // The system shows a bar whose page is smaller than its range, and hides it otherwise.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = extent_.width - 1;
+    info.nPage = static_cast<UINT>(std::max(bareWidth - (vertical ? barWidth : 0), 0));
+    SetScrollInfo(frame_, SB_HORZ, &info, TRUE);
+    info.nMax = extent_.height - 1;
+    info.nPage = static_cast<UINT>(std::max(bareHeight - (horizontal ? barHeight : 0), 0));
+    SetScrollInfo(frame_, SB_VERT, &info, TRUE);
     updatingScrollBars_ = false;
     ScrollTo(scrollX_, scrollY_);
 }

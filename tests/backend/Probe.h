@@ -36,6 +36,16 @@ bool IsActive(const backend::Window& window);
 // Whether the window takes a player's input now (not while a modal box stands over it).
 bool TakesInput(const backend::Window& window);
 
+// Whether the desktop shows the window's horizontal (or vertical) scroll bar.
+bool ShowsScrollBar(const backend::Window& window, bool horizontal);
+// Makes the window `by` pixels wider, as a player dragging its edge does.
+void Widen(const backend::Window& window, int by);
+// Moves the window's scroll bars to their ends (`end`) or to their starts, as a player dragging
+// them all the way does.
+void ScrollAll(const backend::Window& window, bool end);
+// Where the control's own widget stands, in the window's client area.
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window);
+
 // Whether the control's own widget has the desktop's keyboard focus.
 bool HasFocus(const backend::ControlPeer& peer);
 
@@ -97,6 +107,34 @@ struct SeenBox {
 // Runs `open`, which shows a modal box and returns once it is closed; reads the box while it is
 // open, calls `whileOpen`, then presses its OK.
 SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen = {});
+
+// What assistive technology reads on the window's surface: the painted items and then the
+// windowed controls, a table with its cells.
+struct ReadItem {
+    enum class Role { Label, Graphic, Table, Cell, Edit, Button, Other } role = Role::Other;
+    std::string name;
+    backend::Rect box;  // in the surface's pixels
+    bool visible = true, enabled = true;
+    std::vector<ReadItem> cells;  // a table's
+};
+std::vector<ReadItem> ReadSurface(const backend::Window& window);
+// The name of what a reader finds at a point of the surface (in its pixels), deepest first.
+std::string NameAt(const backend::Window& window, int x, int y);
+
+// What the window announces to assistive technology while it lives: the new names of items whose
+// names changed, and how often the surface said its children are new.
+class Listener {
+public:
+    explicit Listener(const backend::Window& window);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    // Whether announcements can be heard in the test program here; where they cannot, the
+    // program itself is listened to from outside, as a screen reader does.
+    static bool CanHear();
+    std::vector<std::string> renamed;
+    int newChildren = 0;
+};
 
 } // namespace contract::probe
 

@@ -164,23 +164,6 @@ TEST(RealDialogs, TheMessageIsModalPlainTextWithoutIconAndOneOk)
     ExpectTheDesktopsBox(box);
 }
 
-TEST(RealDialogs, ACarriageReturnStartsANewLine)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"Niemand heeft gewonnen!!\rHet spel begint op nieuw!!",
-         "Niemand heeft gewonnen!!\nHet spel begint op nieuw!!"},
-        {"een\r\ntwee", "een\ntwee"},
-        {"een\ntwee", "een\ntwee"},
-        {"\r\r", "\n\n"},
-    };
-    for (const auto& [given, shown] : cases) {
-        SCOPED_TRACE(given);
-        const SeenBox box = ReadModalBox([&] { ShowMessage(given); });
-        ASSERT_TRUE(box.found);
-        EXPECT_EQ(box.text.toStdString(), shown);
-    }
-}
-
 TEST(RealDialogs, TheMessageIsCentredOnTheScreen)
 {
     const SeenBox box = ReadModalBox([] { ShowMessage("Rij vol"); });

@@ -1,6 +1,6 @@
-// What the form's surface shows, read back pixel by pixel: labels and shapes in creation order,
-// windowed controls above them, outlines on the boxes' outermost pixels, and repaints after a
-// change.
+// What the form's graphic controls show on Qt, read back pixel by pixel: labels and shapes in
+// creation order, hidden ones not at all, and repaints after a change. What the canvas itself
+// must do (outlines, text, windowed controls above it) is the backend contract's.
 
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -166,26 +166,6 @@ TEST(Painting, LaterGraphicControlsLieOverEarlierOnesAndHiddenOnesAreNotPainted)
     EXPECT_EQ(CountIn(image, label2, Rgb(clRed)), label2.width() * label2.height());
 }
 
-TEST(Painting, WindowedControlsLieAboveGraphicOnesWhateverTheirOrder)
-{
-    DialogRecorder dialogs;
-    TPaintForm form(nullptr);
-    form.CreateFromText(Unscaled(OverlapLayout), "Paint.form");
-    form.Show();
-    ProcessEvents();
-    const QImage surface = GrabSurface(form);
-    const QImage edit = WidgetOf(form.Edit1)->grab().toImage();
-
-    const QRect box = BoxOf(form.Edit1);
-    ASSERT_EQ(edit.size(), box.size());
-    // Inside its frame's rounded corners nothing of the shape beneath shows.
-    EXPECT_EQ(CountIn(surface, box.adjusted(1, 1, -1, -1), Rgb(clLime)), 0);
-    for (const QPoint& at : {QPoint(1, 1), QPoint(40, 10), QPoint(78, 19)}) {
-        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
-        EXPECT_EQ(PixelName(surface, box.x() + at.x(), box.y() + at.y()), PixelName(edit, at.x(), at.y()));
-    }
-}
-
 class TCellForm : public TForm {
 public:
     using TForm::TForm;
@@ -237,48 +217,6 @@ const char* const CellLayout = R"(object Form1: TCellForm
   end
 end
 )";
-
-TEST(Painting, OutlinesLieOnTheOutermostPixelsSoNeighbouringCellsShareOne)
-{
-    DialogRecorder dialogs;
-    TCellForm form(nullptr);
-    form.CreateFromText(Unscaled(CellLayout), "Cell.form");
-    form.Show();
-    ProcessEvents();
-    const QImage image = GrabSurface(form);
-    const std::string black = Describe(Rgb(clBlack));
-    const std::string white = Describe(Rgb(clWhite));
-    const std::string background = Describe(Rgb(clHotLight));
-
-    // The columns: left edge, the shared edge at 74, the right edge at 138; the form outside.
-    for (int y = 10; y <= 74; ++y) {
-        SCOPED_TRACE("y " + std::to_string(y));
-        EXPECT_EQ(PixelName(image, 9, y), background);
-        EXPECT_EQ(PixelName(image, 10, y), black);
-        EXPECT_EQ(PixelName(image, 74, y), black);
-        EXPECT_EQ(PixelName(image, 138, y), black);
-        EXPECT_EQ(PixelName(image, 139, y), background);
-    }
-    // The rows: top edge, the edge shared with the cell below at 74, that cell's bottom at 138.
-    for (int x = 10; x <= 138; ++x) {
-        SCOPED_TRACE("x " + std::to_string(x));
-        EXPECT_EQ(PixelName(image, x, 9), background);
-        EXPECT_EQ(PixelName(image, x, 10), black);
-        EXPECT_EQ(PixelName(image, x, 74), black);
-    }
-    for (int x = 10; x <= 74; ++x)
-        EXPECT_EQ(PixelName(image, x, 138), black) << "x " << x;
-    // White inside, right up to the outlines.
-    for (int x : {11, 42, 73, 75, 106, 137})
-        EXPECT_EQ(PixelName(image, x, 40), white) << "x " << x;
-    for (int y : {11, 73, 75, 137})
-        EXPECT_EQ(PixelName(image, 40, y), white) << "y " << y;
-
-    // The disc fills its box's middle and leaves the corners to the form.
-    EXPECT_EQ(PixelName(image, 182, 42), Describe(Rgb(clRed)));
-    EXPECT_EQ(PixelName(image, 151, 11), background);
-    EXPECT_EQ(PixelName(image, 213, 73), background);
-}
 
 // The screen keeps what was painted last: a change that is not repainted stays invisible there.
 TEST(Painting, ChangesToAShownShapeAreRepainted)

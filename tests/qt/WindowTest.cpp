@@ -83,38 +83,6 @@ TEST(Scrolling, TheRangeIsTheFarthestEdgeOfTheVisibleControls)
     EXPECT_EQ(WindowOf(form)->surface()->size(), QSize(365, 115));
 }
 
-TEST(Scrolling, ANarrowWindowScrollsAndAWideOneDoesNotAndNoControlMoves)
-{
-    DialogRecorder dialogs;
-    TScrollForm form(nullptr);
-    form.CreateFromText(Unscaled(ScrollLayout), "Scroll.form");
-    form.Show();
-    ProcessEvents();
-    FormWindow* window = WindowOf(form);
-    QWidget* edit = WidgetOf(form.Edit1);
-    const QPoint editInWindow = edit->mapTo(window, QPoint(0, 0));
-
-    ASSERT_EQ(form.ClientWidth(), 200);
-    EXPECT_TRUE(form.HorzScrollBarVisible());
-    EXPECT_FALSE(form.VertScrollBarVisible());
-    EXPECT_EQ(window->horizontalScrollBar()->maximum(), 365 - form.ClientWidth());
-
-    window->resize(400, 300);
-    ProcessEvents();
-    EXPECT_EQ(form.ClientWidth(), 400);
-    EXPECT_FALSE(form.HorzScrollBarVisible());
-    EXPECT_FALSE(form.VertScrollBarVisible());
-    EXPECT_EQ(edit->mapTo(window, QPoint(0, 0)), editInWindow);
-    EXPECT_EQ(window->surface()->pos(), QPoint(0, 0));
-    EXPECT_EQ(form.Shape1->Left.Get(), 300);
-
-    window->resize(420, 80);
-    ProcessEvents();
-    EXPECT_FALSE(form.HorzScrollBarVisible());
-    EXPECT_TRUE(form.VertScrollBarVisible());
-    EXPECT_EQ(edit->mapTo(window, QPoint(0, 0)), editInWindow);
-}
-
 // ---- entry boxes and buttons ----
 
 class TControlsForm : public TForm {

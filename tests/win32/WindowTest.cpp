@@ -1,4 +1,6 @@
-// The window around the surface: its automatic scroll bars and the wheel.
+// How the Windows window scrolls: the scroll bar's lines and pages, and the wheel (that a bar
+// shows where the surface does not fit, and that the surface and its controls move together, is
+// the backend contract's, tests/backend).
 
 #include "WindowFixture.h"
 
@@ -39,58 +41,6 @@ protected:
 
     backend::Size bare;  // the client area without scroll bars
 };
-
-TEST_F(Scrolling, ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea)
-{
-    const int bar = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
-    const struct {
-        const char* what;
-        int wider, taller;  // the extent against the bare client area
-        bool horizontal, vertical;
-    } cases[] = {
-        {"fits exactly", 0, 0, false, false},
-        {"fits with room", -40, -40, false, false},
-        {"too wide", 10, -40, true, false},
-        {"too tall", -40, 10, false, true},
-        {"too wide and too tall", 10, 10, true, true},
-        // The vertical bar takes room from the width, which then no longer suffices.
-        {"too tall and just narrow enough", -5, 10, true, true},
-        {"too wide and just low enough", 10, -5, true, true},
-        {"back to fitting", -40, -40, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        window->SetExtent({bare.width + c.wider, bare.height + c.taller});
-        Settle(20ms);
-        EXPECT_EQ(window->HorzScrollBarVisible(), c.horizontal);
-        EXPECT_EQ(window->VertScrollBarVisible(), c.vertical);
-        const backend::Size client = window->ClientSize();
-        EXPECT_EQ(client.width, bare.width - (c.vertical ? bar : 0));
-        EXPECT_EQ(client.height, bare.height - (c.horizontal ? barHeight : 0));
-        SCROLLBARINFO info{};
-        info.cbSize = sizeof info;
-        ASSERT_TRUE(GetScrollBarInfo(Frame(), OBJID_HSCROLL, &info));
-        EXPECT_EQ((info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0, c.horizontal) << "as the system shows it";
-    }
-}
-
-TEST_F(Scrolling, WideningTheWindowTakesTheBarAwayAndMovesNothing)
-{
-    window->SetExtent({bare.width + 30, bare.height - 40});
-    const backend::ControlPeer* edit = AddControl(ControlKind::Edit, "Edit1", {10, 10, 100, 21});
-    Settle(20ms);
-    ASSERT_TRUE(window->HorzScrollBarVisible());
-
-    RECT frame{};
-    GetWindowRect(Frame(), &frame);
-    SetWindowPos(Frame(), nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
-    Settle(20ms);
-    EXPECT_FALSE(window->HorzScrollBarVisible());
-    EXPECT_FALSE(window->VertScrollBarVisible());
-    EXPECT_EQ(PlaceOf(edit).x, 10);
-    EXPECT_EQ(PlaceOf(edit).y, 10);
-}
 
 TEST_F(Scrolling, ScrollingMovesPaintedControlsAndWindowedOnesTogether)
 {

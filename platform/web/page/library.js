@@ -10,6 +10,7 @@ var tornakelPage = {
     controls: {},
     box: null,      // the box's parts, made at its first use
     boxOpen: false,
+    waiting: false,  // the program waits for the page to ready a sound (media-library.js)
     audio: null,
 
     colour: function(rgb) {
@@ -43,15 +44,32 @@ var tornakelPage = {
       if (win.frame) return;
       win.frame = requestAnimationFrame(function() {
         win.frame = 0;
-        if (WebPage.windows[win.id] === win) _web_paint(win.id);
+        if (WebPage.windows[win.id] === win) WebPage.paintNow(win);
       });
     },
 
+    paintNow: function(win) {
+      if (win.frame) {
+        cancelAnimationFrame(win.frame);
+        win.frame = 0;
+      }
+      // The canvas has a pixel for each of the screen's (a display that scales the page has more
+      // of them than the layout has), and the core paints in the layout's.
+      var scale = window.devicePixelRatio || 1;
+      if (win.canvas.width !== Math.round(win.width * scale)) {
+        win.canvas.width = Math.round(win.width * scale);
+        win.canvas.height = Math.round(win.height * scale);
+      }
+      win.context.setTransform(scale, 0, 0, scale, 0, 0);
+      _web_paint(win.id);
+    },
+
     setExtent: function(win, width, height) {
-      win.surface.style.width = width + 'px';
-      win.surface.style.height = height + 'px';
-      win.canvas.width = width;
-      win.canvas.height = height;
+      win.width = width;
+      win.height = height;
+      win.surface.style.width = win.canvas.style.width = width + 'px';
+      win.surface.style.height = win.canvas.style.height = height + 'px';
+      win.canvas.width = 0;
       WebPage.paintSoon(win);
     },
 
@@ -173,7 +191,7 @@ var tornakelPage = {
     surface.append(canvas, access);
     block.append(surface, live);
     var win = {id: id, block: block, surface: surface, canvas: canvas, context: canvas.getContext('2d'),
-               access: access, live: live, items: [], focused: null, frame: 0};
+               access: access, live: live, saying: false, items: [], focused: null, frame: 0};
     WebPage.windows[id] = win;
     WebPage.setExtent(win, width, height);
 
@@ -181,17 +199,42 @@ var tornakelPage = {
       var control = event.target.dataset.control;
       win.focused = control ? Number(control) : null;
     });
+    // A press on the painted surface leaves the focus where it is, as a desktop's window does
+    // (the block itself can hold the focus, and would otherwise take it).
+    surface.addEventListener('mousedown', function(event) {
+      if (event.target === canvas || event.target === surface) event.preventDefault();
+    });
     block.addEventListener('keydown', function(event) {
       if (WebPage.boxOpen) return;
-      // Tab goes to the core, which says where the focus goes; the key reaches no control.
+      // Tab goes to the core, which says where the focus goes; the key reaches no control. While
+      // the program waits for a sound to open, it moves nothing.
       if (event.key === 'Tab') {
         event.preventDefault();
-        _web_tab(id, event.shiftKey ? 1 : 0);
+        if (!WebPage.waiting) _web_tab(id, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
         event.preventDefault();
       }
     });
+    // A display that scales the page anew (the player zooms) has the canvas painted again for it.
+    window.addEventListener('resize', function() {
+      if (WebPage.windows[id] === win) WebPage.paintSoon(win);
+    });
+    // Tab on the page around the window (after a press beside it) goes to the window, as the
+    // window's own would.
+    if (!WebPage.pageKeys) {
+      WebPage.pageKeys = true;
+      document.addEventListener('keydown', function(event) {
+        if (event.key !== 'Tab' || WebPage.boxOpen || event.defaultPrevented) return;
+        if (document.activeElement && document.activeElement !== document.body) return;
+        for (var key in WebPage.windows) {
+          if (WebPage.windows[key].block.style.display === 'none') continue;
+          event.preventDefault();
+          if (!WebPage.waiting) _web_tab(Number(key), event.shiftKey ? 1 : 0);
+          return;
+        }
+      });
+    }
     (Module['windowParent'] || document.body).append(block);
   },
 
@@ -222,7 +265,8 @@ var tornakelPage = {
     win.block.style.display = show ? '' : 'none';
     if (show) {
       document.title = win.block.getAttribute('aria-label');
-      WebPage.paintSoon(win);
+      // Painted before the page's next frame, so that the window shows with its controls.
+      WebPage.paintNow(win);
     }
   },
 
@@ -238,8 +282,8 @@ var tornakelPage = {
     case 1: return block.clientHeight;
     case 2: return block.scrollWidth > block.clientWidth ? 1 : 0;
     case 3: return block.scrollHeight > block.clientHeight ? 1 : 0;
-    case 4: return win.canvas.width;
-    default: return win.canvas.height;
+    case 4: return win.width;
+    default: return win.height;
     }
   },
 
@@ -359,7 +403,16 @@ var tornakelPage = {
     var element = cell >= 0 ? found.cells[cell] : found.element;
     if (element.getAttribute('role') === 'img') element.setAttribute('aria-label', text);
     else element.textContent = text;
-    win.live.textContent = text;
+    // Each change is a line of its own in the live region, so that several at once (a new game
+    // clearing the board) are each said; what was said in an earlier turn of the loop goes first.
+    if (!win.saying) {
+      win.live.replaceChildren();
+      win.saying = true;
+      setTimeout(function() { win.saying = false; }, 0);
+    }
+    var line = document.createElement('div');
+    line.textContent = text;
+    win.live.append(line);
   },
 
   // ---- the windowed controls ----
@@ -378,7 +431,7 @@ var tornakelPage = {
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
       element.addEventListener('click', function() {
-        if (!WebPage.boxOpen) _web_pressed(id);
+        if (!WebPage.boxOpen && !WebPage.waiting) _web_pressed(id);
       });
     } else {
       element = document.createElement('textarea');

@@ -7,11 +7,14 @@
 #include "QtPeers.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 
@@ -87,6 +90,33 @@ bool TakesInput(const backend::Window& window)
 {
     const QWidget* modal = QApplication::activeModalWidget();
     return modal == nullptr || modal == WindowOf(window);
+}
+
+bool ShowsScrollBar(const backend::Window& window, bool horizontal)
+{
+    const QScrollBar* bar =
+        horizontal ? WindowOf(window)->horizontalScrollBar() : WindowOf(window)->verticalScrollBar();
+    return bar->isVisible();
+}
+
+void Widen(const backend::Window& window, int by)
+{
+    qtbackend::FormWindow* form = WindowOf(window);
+    form->resize(form->width() + by, form->height());
+}
+
+void ScrollAll(const backend::Window& window, bool end)
+{
+    for (QScrollBar* bar : {WindowOf(window)->horizontalScrollBar(), WindowOf(window)->verticalScrollBar()})
+        bar->setValue(end ? bar->maximum() : bar->minimum());
+}
+
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window)
+{
+    const QWidget* widget = qtbackend::WidgetOf(&peer);
+    const QWidget* viewport = WindowOf(window)->viewport();
+    const QPoint place = widget->mapTo(WindowOf(window), QPoint(0, 0)) - viewport->mapTo(WindowOf(window), QPoint(0, 0));
+    return {place.x(), place.y(), widget->width(), widget->height()};
 }
 
 bool HasFocus(const backend::ControlPeer& peer)
@@ -178,6 +208,118 @@ SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>&
     QTimer::singleShot(0, &context, poll);
     open();
     return seen;
+}
+
+namespace {
+
+ReadItem::Role RoleOf(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::StaticText: return ReadItem::Role::Label;
+    case QAccessible::Graphic: return ReadItem::Role::Graphic;
+    case QAccessible::Table: return ReadItem::Role::Table;
+    case QAccessible::Cell: return ReadItem::Role::Cell;
+    case QAccessible::EditableText: return ReadItem::Role::Edit;
+    case QAccessible::PushButton: return ReadItem::Role::Button;
+    default: return ReadItem::Role::Other;
+    }
+}
+
+ReadItem Read(QAccessibleInterface* item, const QWidget* surface)
+{
+    ReadItem read;
+    read.role = RoleOf(item->role());
+    read.name = item->text(QAccessible::Name).toStdString();
+    const QRect box = item->rect();
+    const QPoint topLeft = surface->mapFromGlobal(box.topLeft());
+    read.box = {topLeft.x(), topLeft.y(), box.width(), box.height()};
+    read.visible = !item->state().invisible;
+    read.enabled = !item->state().disabled;
+    if (read.role == ReadItem::Role::Table)
+        for (int i = 0; i < item->childCount(); ++i)
+            read.cells.push_back(Read(item->child(i), surface));
+    return read;
+}
+
+QAccessibleInterface* SurfaceInterface(const backend::Window& window)
+{
+    return QAccessible::queryAccessibleInterface(WindowOf(window)->surface());
+}
+
+// The one listener there is, and what it hears; Qt hands announcements to one handler.
+Listener* listening = nullptr;
+const QWidget* listenedSurface = nullptr;
+
+void Hear(QAccessibleEvent* event)
+{
+    if (!listening)
+        return;
+    QAccessibleInterface* source = event->accessibleInterface();
+    switch (event->type()) {
+    case QAccessible::NameChanged:
+        listening->renamed.push_back(source ? source->text(QAccessible::Name).toStdString() : "(unreadable)");
+        break;
+    case QAccessible::ObjectCreated:
+    case QAccessible::ObjectReorder: {
+        // Once for a new set, however many children it has.
+        QAccessibleInterface* parent = source ? source->parent() : nullptr;
+        const bool ofSurface = event->object() == listenedSurface ||
+                               (parent && parent->object() == listenedSurface);
+        if (ofSurface && (event->type() == QAccessible::ObjectReorder || source->parent()->indexOfChild(source) == 0))
+            ++listening->newChildren;
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+std::vector<ReadItem> ReadSurface(const backend::Window& window)
+{
+    std::vector<ReadItem> items;
+    QAccessibleInterface* surface = SurfaceInterface(window);
+    if (!surface)
+        return items;
+    for (int i = 0; i < surface->childCount(); ++i)
+        if (QAccessibleInterface* child = surface->child(i))
+            items.push_back(Read(child, WindowOf(window)->surface()));
+    return items;
+}
+
+std::string NameAt(const backend::Window& window, int x, int y)
+{
+    const QPoint at = WindowOf(window)->surface()->mapToGlobal(QPoint(x, y));
+    QAccessibleInterface* found = SurfaceInterface(window);
+    while (found) {
+        QAccessibleInterface* deeper = found->childAt(at.x(), at.y());
+        if (!deeper)
+            break;
+        found = deeper;
+    }
+    return found ? found->text(QAccessible::Name).toStdString() : "(nothing)";
+}
+
+// Qt hands announcements on only while a platform's accessibility bridge is active, and the
+// offscreen platform has none: on Linux they are heard on the desktop's accessibility bus, by the
+// end-to-end scenarios (tests/e2e/a11y.py).
+bool Listener::CanHear()
+{
+    return QAccessible::isActive();
+}
+
+Listener::Listener(const backend::Window& window)
+{
+    listening = this;
+    listenedSurface = WindowOf(window)->surface();
+    QAccessible::installUpdateHandler(Hear);
+}
+
+Listener::~Listener()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    listening = nullptr;
+    listenedSurface = nullptr;
 }
 
 } // namespace contract::probe

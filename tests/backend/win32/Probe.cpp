@@ -3,6 +3,7 @@
 
 #include "Probe.h"
 
+#include "AccessibleReading.h"
 #include "WideText.h"
 #include "Win32Peers.h"
 
@@ -82,6 +83,38 @@ bool IsActive(const backend::Window& window)
 bool TakesInput(const backend::Window& window)
 {
     return IsWindowEnabled(FrameOf(window)) != FALSE;
+}
+
+bool ShowsScrollBar(const backend::Window& window, bool horizontal)
+{
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(FrameOf(window), horizontal ? OBJID_HSCROLL : OBJID_VSCROLL, &info))
+        return false;
+    return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+}
+
+void Widen(const backend::Window& window, int by)
+{
+    RECT frame{};
+    GetWindowRect(FrameOf(window), &frame);
+    SetWindowPos(FrameOf(window), nullptr, 0, 0, frame.right - frame.left + by, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void ScrollAll(const backend::Window& window, bool end)
+{
+    for (UINT message : {WM_HSCROLL, WM_VSCROLL})
+        SendMessageW(FrameOf(window), message, MAKEWPARAM(end ? SB_BOTTOM : SB_TOP, 0), 0);
+}
+
+backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& window)
+{
+    RECT outer{};
+    GetWindowRect(win32backend::HandleOf(&peer), &outer);
+    POINT place{outer.left, outer.top};
+    ScreenToClient(FrameOf(window), &place);
+    return {place.x, place.y, outer.right - outer.left, outer.bottom - outer.top};
 }
 
 bool HasFocus(const backend::ControlPeer& peer)
@@ -190,8 +223,13 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM)
     } else if (lstrcmpiW(kind, L"Static") == 0) {
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
             const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            box.icon = icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)) ? SeenBox::Icon::Stop
-                                                                                          : SeenBox::Icon::Other;
+            // The system's box keeps its icon's place even when it shows none.
+            if (!icon)
+                box.icon = SeenBox::Icon::None;
+            else if (icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)))
+                box.icon = SeenBox::Icon::Stop;
+            else
+                box.icon = SeenBox::Icon::Other;
         } else if (const std::string text = TextOf(child); !text.empty()) {
             // The system's box breaks its lines with a carriage return and a line feed.
             box.text.clear();
@@ -242,6 +280,165 @@ SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>&
     KillTimer(nullptr, timer);
     Current() = {};
     return box;
+}
+
+namespace {
+
+using wintest::Held;
+
+HWND SurfaceOf(const backend::Window& window)
+{
+    return win32backend::WindowOf(&window)->Surface();
+}
+
+ReadItem::Role RoleOf(long role)
+{
+    switch (role) {
+    case ROLE_SYSTEM_STATICTEXT: return ReadItem::Role::Label;
+    case ROLE_SYSTEM_GRAPHIC: return ReadItem::Role::Graphic;
+    case ROLE_SYSTEM_TABLE: return ReadItem::Role::Table;
+    case ROLE_SYSTEM_CELL: return ReadItem::Role::Cell;
+    case ROLE_SYSTEM_TEXT: return ReadItem::Role::Edit;
+    case ROLE_SYSTEM_PUSHBUTTON: return ReadItem::Role::Button;
+    default: return ReadItem::Role::Other;
+    }
+}
+
+// A child of its own object, or nothing for a simple element.
+Held<IAccessible> ObjectOf(IAccessible* parent, long id)
+{
+    Held<IDispatch> dispatch;
+    if (parent->get_accChild(wintest::Child(id), dispatch.out()) != S_OK || !dispatch)
+        return {};
+    Held<IAccessible> object;
+    dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(object.out()));
+    return object;
+}
+
+long CountOf(IAccessible* object)
+{
+    long count = 0;
+    return object->get_accChildCount(&count) == S_OK ? count : 0;
+}
+
+ReadItem Read(IAccessible* object, long id, HWND surface)
+{
+    ReadItem read;
+    read.role = RoleOf(wintest::RoleOf(object, id));
+    read.name = wintest::NameOf(object, id);
+    long left = 0, top = 0, width = 0, height = 0;
+    if (object->accLocation(&left, &top, &width, &height, wintest::Child(id)) == S_OK) {
+        POINT corner{left, top};
+        ScreenToClient(surface, &corner);
+        read.box = {corner.x, corner.y, width, height};
+    }
+    const long state = wintest::StateOf(object, id);
+    read.visible = (state & STATE_SYSTEM_INVISIBLE) == 0;
+    read.enabled = (state & STATE_SYSTEM_UNAVAILABLE) == 0;
+    return read;
+}
+
+} // namespace
+
+std::vector<ReadItem> ReadSurface(const backend::Window& window)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::vector<ReadItem> items;
+    const HWND surfaceWindow = SurfaceOf(window);
+    Held<IAccessible> surface = wintest::ObjectOfWindow(surfaceWindow);
+    if (!surface)
+        return items;
+    const long count = CountOf(surface.get());
+    for (long id = 1; id <= count; ++id) {
+        Held<IAccessible> object = ObjectOf(surface.get(), id);
+        if (!object) {
+            items.push_back(Read(surface.get(), id, surfaceWindow));
+            continue;
+        }
+        // A windowed control is the system's object for its window: read its client area's.
+        HWND hwnd = nullptr;
+        if (WindowFromAccessibleObject(object.get(), &hwnd) == S_OK && hwnd && hwnd != surfaceWindow) {
+            Held<IAccessible> client = wintest::ObjectOfWindow(hwnd);
+            items.push_back(client ? Read(client.get(), CHILDID_SELF, surfaceWindow) : ReadItem{});
+            continue;
+        }
+        ReadItem table = Read(object.get(), CHILDID_SELF, surfaceWindow);
+        const long cells = CountOf(object.get());
+        for (long cell = 1; cell <= cells; ++cell)
+            table.cells.push_back(Read(object.get(), cell, surfaceWindow));
+        items.push_back(table);
+    }
+    return items;
+}
+
+std::string NameAt(const backend::Window& window, int x, int y)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    POINT point{x, y};
+    ClientToScreen(SurfaceOf(window), &point);
+    Held<IAccessible> found;
+    VARIANT child;
+    VariantInit(&child);
+    if (AccessibleObjectFromPoint(point, found.out(), &child) != S_OK || child.vt != VT_I4)
+        return "(nothing)";
+    return wintest::NameOf(found.get(), child.lVal);
+}
+
+namespace {
+
+Listener* listening = nullptr;
+HWND listenedSurface = nullptr;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (!listening)
+        return;
+    if (event == EVENT_OBJECT_REORDER) {
+        if (hwnd == listenedSurface && object == OBJID_CLIENT)
+            ++listening->newChildren;
+        return;
+    }
+    Held<IAccessible> source;
+    VARIANT id;
+    VariantInit(&id);
+    if (AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), source.out(), &id) !=
+            S_OK ||
+        id.vt != VT_I4)
+        listening->renamed.push_back("(unreadable)");
+    else
+        listening->renamed.push_back(wintest::NameOf(source.get(), id.lVal));
+}
+
+std::vector<HWINEVENTHOOK>& Hooks()
+{
+    static std::vector<HWINEVENTHOOK> hooks;
+    return hooks;
+}
+
+} // namespace
+
+bool Listener::CanHear()
+{
+    return true;
+}
+
+Listener::Listener(const backend::Window& window)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    listening = this;
+    listenedSurface = SurfaceOf(window);
+    for (DWORD event : {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_REORDER})
+        Hooks().push_back(
+            SetWinEventHook(event, event, nullptr, Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT));
+}
+
+Listener::~Listener()
+{
+    for (HWINEVENTHOOK hook : Hooks())
+        UnhookWinEvent(hook);
+    Hooks().clear();
+    listening = nullptr;
+    listenedSurface = nullptr;
 }
 
 } // namespace contract::probe

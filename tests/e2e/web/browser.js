@@ -7,7 +7,6 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 
 let chromium;
@@ -25,14 +24,20 @@ const VIEWPORT = {width: 1100, height: 760};
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
 
-// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`.
-function serve(withheld = []) {
+// Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
+// named in `replaced` with the content given there.
+function serve(withheld = [], replaced = {}) {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(SITE, path.normalize(name));
     if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
       response.writeHead(404).end();
+      return;
+    }
+    if (path.basename(file) in replaced) {
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      response.end(replaced[path.basename(file)]);
       return;
     }
     fs.readFile(file, (error, data) => {
@@ -45,6 +50,17 @@ function serve(withheld = []) {
     });
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Debian's headless Chromium with a fresh profile of its own (Playwright makes one), and scroll
+// bars as a player sees them.
+function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    ignoreDefaultArgs: ['--hide-scrollbars'],
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
 }
 
 // Counts the beeps: every tone the page starts through Web Audio.
@@ -60,17 +76,12 @@ function countBeeps() {
 const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 
 class Game {
-  // Opens the page; `withheld` names the site's files the server does not have.
-  static async open({withheld = []} = {}) {
+  // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
+  // others of them another content.
+  static async open({withheld = [], replaced = {}} = {}) {
     const game = new Game();
-    game.server = await serve(withheld);
-    game.browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      // A fresh profile of its own each time (Playwright makes one); scroll bars as a player sees them.
-      ignoreDefaultArgs: ['--hide-scrollbars'],
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    game.server = await serve(withheld, replaced);
+    game.browser = await launch();
     game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
     game.problems = [];
     game.page.on('pageerror', error => game.problems.push(String(error)));
@@ -190,11 +201,50 @@ class Game {
 
   // The board's cells as the browser's accessibility tree has them (what a screen reader reads).
   async accessibleCells() {
+    return (await this.accessibleNodes()).filter(node => node.role === 'gridcell').map(node => node.name);
+  }
+
+  // The browser's accessibility tree, as the DevTools protocol gives it: each node's role and name,
+  // the ignored ones left out.
+  async accessibleNodes() {
     const session = await this.page.context().newCDPSession(this.page);
     await session.send('Accessibility.enable');
     const {nodes} = await session.send('Accessibility.getFullAXTree');
     await session.detach();
-    return nodes.filter(node => node.role && node.role.value === 'gridcell').map(node => node.name.value);
+    return nodes.filter(node => !node.ignored)
+      .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
+  }
+
+  // From now on, takes down what the window's polite live region says, each time it says it.
+  async listen() {
+    await this.page.evaluate(() => {
+      window.tornakelHeard = [];
+      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
+      // A reader says what is added to the region.
+      new MutationObserver(changes => {
+        for (const change of changes)
+          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
+      }).observe(live, {childList: true, subtree: true});
+    });
+  }
+
+  // What the live region has said since the last call.
+  async heard() {
+    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+  }
+
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  async screenColours(points) {
+    const png = (await this.page.screenshot()).toString('base64');
+    return this.page.evaluate(async ([png, points]) => {
+      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
+      return points.map(([x, y]) =>
+        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+    }, [png, points]);
   }
 
   async screenshot(file) {
@@ -233,4 +283,4 @@ async function run(scenarios) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, run, os};
+module.exports = {EMPTY, Game, launch, run, serve};

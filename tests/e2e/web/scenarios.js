@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// The game in a browser, played as two people play it at one computer.
+// The game in a browser, played as two people play it at one computer: the same scenarios as on
+// the desktop (tests/e2e/scenarios.py), in headless Chromium.
 //
 //   node tests/e2e/web/scenarios.js [Scenario...]
 // TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core.
@@ -7,7 +8,87 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const {EMPTY, run} = require('./browser');
+
+// The window's layout description: each control's class and its Left, Top, Width and Height, which
+// are its place on the Linux build's surface too.
+function layout() {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', '..', 'window', 'Unit1.form'), 'utf8');
+  const controls = [];
+  for (const block of text.split(/\n\s*object /).slice(1)) {
+    const [, name, kind] = block.match(/^(\w+): (\w+)/);
+    const number = key => Number((block.match(new RegExp(`\\n\\s*${key} = (-?\\d+)`)) || [])[1]);
+    controls.push({name, kind, left: number('Left'), top: number('Top'), width: number('Width'),
+                   height: number('Height'), circle: /Shape = stCircle/.test(block),
+                   fontColour: (block.match(/\n\s*Font\.Color = (\w+)/) || [])[1]});
+  }
+  return controls;
+}
+
+const NO_NUMBER = {1: 'Geef een getal in!', 2: 'geef een getal in!'};
+const ABOVE_SEVEN = 'Geef een getal in die kleiner is dan 7';
+const BELOW_ONE = 'Geef een getal in van 1 tot en met 7';
+const COLUMN_FULL = {1: 'Rij vol', 2: 'Rij voll'};
+const WINNER = {1: 'Speler rood heeft gewonnen!!', 2: 'speler geel heeft gewonnen!'};
+const DRAW = 'Niemand heeft gewonnen!!\nHet spel begint op nieuw!!';
+const LETTER = {1: 'R', 2: 'Y'};
+
+// The board after a piece of `player` comes to rest in `column` (1..7).
+function drop(board, column, player) {
+  const rows = board.map(row => row.split(''));
+  for (let row = 5; row >= 0; --row) {
+    if (rows[row][column - 1] === '.') {
+      rows[row][column - 1] = LETTER[player];
+      return rows.map(row => row.join(''));
+    }
+  }
+  throw new Error(`column ${column} is full`);
+}
+
+// Plays (player, column) moves that place a piece without a box; gives the board.
+async function play(game, moves, board = EMPTY) {
+  for (const [player, column] of moves) {
+    assert.equal(await game.turn(), player, 'whose turn it is');
+    await game.move(player, String(column));
+    board = drop(board, column, player);
+    await game.waitForCells(board);
+  }
+  return board;
+}
+
+// The page's point at (x, y) of an element.
+async function centre(locator, x, y) {
+  const box = await locator.boundingBox();
+  return [box.x + x, box.y + y];
+}
+
+// While a box is open, presses on the window's buttons reach nothing, and the window goes on
+// showing the board as it is beneath it.
+async function assertModal(game, board, mover) {
+  for (const name of ['Button3', `Button${mover}`]) {
+    const box = await game.control(name).boundingBox();
+    await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  await game.page.waitForTimeout(300);
+  assert.deepEqual(await game.cells(), board, 'the board beneath the box');
+  assert.equal(await game.boxOpen(), true, 'a press behind the box closed it');
+  assert.equal(await game.page.locator('dialog[open]').count(), 1, 'a press behind the box opened another');
+}
+
+const BLACK = [0, 0, 0];
+const WHITE = [255, 255, 255];
+const LIME = [0, 255, 0];
+const COLOURS = {Shape43: [255, 0, 0], Shape44: [255, 255, 0]};
+
+const PIECE = {'.': 'leeg', R: 'rood', Y: 'geel'};
+
+// The board's 42 cells as a screen reader names them, row by row from the top.
+function cellNames(board) {
+  return board.flatMap((line, row) =>
+    Array.from(line, (piece, column) => `rij ${row + 1}, kolom ${column + 1}: ${PIECE[piece]}`));
+}
 
 const scenarios = {
   async StartUp(open) {
@@ -17,8 +98,304 @@ const scenarios = {
     assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text of File1.txt beside the board');
     assert.equal(await game.turn(), 1);
     assert.equal(await game.focused(), 'Memo1', 'the first control in tab order has the focus');
+    // The window is the layout's inside, 961 by 642; the memo reaches beyond it, so the window
+    // scrolls, and shows the memo that has the focus.
+    const scroll = await game.page.evaluate(() => {
+      const block = document.querySelector('.tornakel-window');
+      const memo = block.querySelector('[data-name="Memo1"]').getBoundingClientRect();
+      const inside = block.getBoundingClientRect();
+      return {size: [block.offsetWidth, block.offsetHeight], extent: block.scrollWidth,
+              memoShown: memo.left >= inside.left && memo.right <= inside.left + block.clientWidth};
+    });
+    assert.deepEqual(scroll, {size: [961, 642], extent: 1049, memoShown: true});
     assert.equal(await game.boxOpen(), false, 'no box at start');
     assert.equal(await game.page.title(), 'Form1', "the window's caption, as a title bar shows it");
+  },
+
+  // Every control where the layout (and so the Linux build) has it: the HTML controls' boxes, and
+  // in a screenshot the painted shapes' outlines and fills and the labels' text.
+  async Layout(open) {
+    const game = await open();
+    await game.started();
+    await game.page.evaluate(() => document.querySelector('.tornakel-window').scrollTo(0, 0));
+    const controls = layout();
+    const surface = await game.page.locator('.tornakel-surface').boundingBox();
+    for (const control of controls.filter(c => ['TEdit', 'TButton', 'TMemo'].includes(c.kind))) {
+      const box = await game.control(control.name).boundingBox();
+      assert.deepEqual([box.x - surface.x, box.y - surface.y, box.width, box.height],
+                       [control.left, control.top, control.width, control.height], `the place of ${control.name}`);
+    }
+    const shapes = controls.filter(c => c.kind === 'TShape');
+    const expected = [];
+    const points = [];
+    for (const shape of shapes) {
+      const middle = [shape.left + (shape.width >> 1), shape.top + (shape.height >> 1)];
+      if (shape.circle) {
+        // Filled beside the middle (where the label with the player's number is not), and round.
+        points.push([shape.left + 12, middle[1]], [shape.left + 1, shape.top + 1]);
+        expected.push(COLOURS[shape.name], 'background');
+      } else {
+        // The outline on the box's first and last pixels, white inside.
+        points.push([shape.left, middle[1]], [shape.left + shape.width - 1, middle[1]], [middle[0], shape.top],
+                    [middle[0], shape.top + 1], middle);
+        expected.push(BLACK, BLACK, BLACK, WHITE, WHITE);
+      }
+    }
+    const background = (await game.screenColours([[185, 135]]))[0];
+    assert.deepEqual(background, [0, 102, 204], "the window's background");
+    const seen = await game.screenColours(points);
+    seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
+                                                 `the screen at ${points[i]}`));
+    // Each label's text, in its colour, inside its box.
+    const labels = controls.filter(c => c.kind === 'TLabel');
+    const inside = labels.map(label => {
+      const box = [];
+      for (let x = label.left; x < label.left + label.width; x += 1)
+        for (let y = label.top; y < label.top + label.height; y += 1) box.push([x, y]);
+      return box;
+    });
+    const colours = await game.screenColours(inside.flat());
+    let at = 0;
+    labels.forEach((label, i) => {
+      const text = label.fontColour === 'clLime' ? LIME : BLACK;
+      const mine = colours.slice(at, at += inside[i].length);
+      assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
+    });
+  },
+
+  // What a screen reader finds: the board as a grid of 42 named cells, read from the browser's
+  // accessibility tree after each move, each change said once through a polite live region; the
+  // entry boxes' and the discs' names; nothing of the canvas itself.
+  async Accessibility(open) {
+    const game = await open();
+    await game.started();
+    const nodes = await game.accessibleNodes();
+    assert.ok(nodes.some(node => node.role === 'grid' && node.name === 'Speelbord'), 'the board as a grid');
+    assert.equal(nodes.filter(node => node.role === 'row').length, 6, "the grid's rows");
+    for (const [role, name] of [['textbox', 'Kolom voor speler 1 (rood)'], ['textbox', 'Kolom voor speler 2 (geel)'],
+                                ['image', 'Schijf van speler 1 (rood)'], ['image', 'Schijf van speler 2 (geel)'],
+                                ['button', 'Spel opnieuw'], ['StaticText', 'TORNAKEL!!!']])
+      assert.ok(nodes.some(node => node.role === role && node.name === name), `the ${role} '${name}'`);
+    assert.equal(nodes.filter(node => node.role === 'canvas').length, 0, 'the canvas is hidden from the reader');
+    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
+
+    await game.listen();
+    let board = EMPTY;
+    for (const [player, column] of [[1, 4], [2, 4], [1, 5]]) {
+      await game.move(player, String(column));
+      board = drop(board, column, player);
+      await game.waitForCells(board);
+      const row = 6 - board.filter(line => line[column - 1] !== '.').length + 1;
+      const name = `rij ${row}, kolom ${column}: ${PIECE[LETTER[player]]}`;
+      await game.page.waitForTimeout(100);
+      assert.deepEqual(await game.heard(), [name], 'the move said once');
+      assert.deepEqual(await game.accessibleCells(), cellNames(board));
+    }
+    // A new game: each piece that goes is said once, and nothing else.
+    await game.control('Button3').click();
+    await game.waitForCells(EMPTY);
+    await game.page.waitForTimeout(100);
+    assert.deepEqual((await game.heard()).sort(),
+                     ['rij 5, kolom 4: leeg', 'rij 6, kolom 4: leeg', 'rij 6, kolom 5: leeg']);
+    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
+  },
+
+  async MissingText(open) {
+    const game = await open({withheld: ['File1.txt']});
+    const box = await game.box();
+    assert.equal(await game.page.locator('.tornakel-window:visible').count(), 0, 'the window showed before the box');
+    assert.deepEqual(box, {caption: 'tornakel', text: 'File not found.', error: true});
+    await game.answer('File not found.', {error: true});
+    // Then the window, with an empty memo and a board ready to play on.
+    await game.started();
+    assert.equal(await game.control('Memo1').inputValue(), '');
+    await play(game, [[1, 2]]);
+  },
+
+  // A page whose program is not on the server says so instead of staying empty.
+  async MissingProgram(open) {
+    const game = await open({withheld: ['tornakel.wasm']});
+    const failure = game.page.locator('.tornakel-failure');
+    await failure.waitFor();
+    assert.match(await failure.textContent(), /^Tornakel kon niet starten: ./);
+    assert.doesNotMatch(await failure.textContent(), /Build with/, "the loader's advice to developers");
+    assert.equal(await game.page.locator('.tornakel-window').count(), 0);
+  },
+
+  // Text from outside is shown as it is, never read as markup: the text file's lines in the memo.
+  async PlainText(open) {
+    const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];
+    const game = await open({replaced: {'File1.txt': Buffer.from(lines.join('\r\n') + '\r\n', 'latin1')}});
+    await game.started();
+    assert.equal(await game.control('Memo1').inputValue(), lines.join('\n'));
+    assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
+    assert.equal(await game.page.evaluate(() => window.ran), undefined, 'a script ran');
+  },
+
+  async MovesAndTurn(open) {
+    const game = await open();
+    await game.started();
+    // (player, typed text, column it means, by keyboard): the forms a column number may take.
+    let board = EMPTY;
+    for (const [player, text, column, keyboard] of
+         [[1, '4', 4, false], [2, '4', 4, true], [1, '+3', 3, true], [2, ' 7', 7, false], [1, '07', 7, false]]) {
+      assert.equal(await game.turn(), player);
+      await game.move(player, text, {keyboard});
+      board = drop(board, column, player);
+      await game.waitForCells(board);
+      assert.equal(await game.control(`Edit${player}`).inputValue(), '', "a placed piece empties the mover's box");
+    }
+
+    // (typed text, box text, error box, beeps, the box keeps the text): each refusal keeps the turn.
+    const refusals = [
+      ['drie', NO_NUMBER[2], false, 1, false],
+      ['', NO_NUMBER[2], false, 1, false],
+      ['3a', NO_NUMBER[2], false, 1, false],
+      ['8', ABOVE_SEVEN, false, 1, false],
+      ['0', BELOW_ONE, false, 1, false],
+      ['2.5', "'2.5' is not a valid integer value.", true, 0, true],
+      ['99999999999', "'99999999999' is not a valid integer value.", true, 0, true],
+    ];
+    for (const [text, message, error, beeps, kept] of refusals) {
+      const before = await game.beeps();
+      await game.move(2, text);
+      await game.box();
+      await assertModal(game, board, 2);
+      await game.answer(message, {error});
+      assert.equal(await game.beeps() - before, beeps, `the beeps for '${text}'`);
+      assert.deepEqual(await game.cells(), board);
+      assert.equal(await game.turn(), 2);
+      assert.equal(await game.control('Edit2').inputValue(), kept ? text : '', `what the box keeps of '${text}'`);
+    }
+
+    board = await play(game, [[2, 7], [1, 7], [2, 7], [1, 7]], board);
+    assert.deepEqual(board.map(row => row[6]), 'RYRYRY'.split(''));
+    for (const [player, fallback] of [[2, 1], [1, 2]]) {
+      const before = await game.beeps();
+      await game.move(player, '7');
+      await game.answer(COLUMN_FULL[player]);
+      assert.equal(await game.beeps(), before, 'a full column is refused without a beep');
+      assert.equal(await game.turn(), player);
+      // The number stays to be corrected: pressing again is refused the same way.
+      assert.equal(await game.control(`Edit${player}`).inputValue(), '7');
+      await game.control(`Button${player}`).click();
+      await game.answer(COLUMN_FULL[player]);
+      board = await play(game, [[player, fallback]], board);
+    }
+  },
+
+  // A win: the winning piece is seen beneath the winner's box, the game goes on on the same board
+  // after it, and a new game empties it. After a new game the turn stays where it was, so yellow
+  // opens the second game.
+  async Win(open) {
+    const game = await open();
+    await game.started();
+    const games = [
+      [1, [[1, 1], [2, 2], [1, 1], [2, 2], [1, 1], [2, 2]], 1,
+       ['.......', '.......', 'R......', 'RY.....', 'RY.....', 'RY.....']],
+      [2, [[2, 3], [1, 3], [2, 4], [1, 4], [2, 5], [1, 5]], 6,
+       ['.......', '.......', '.......', '.......', '..RRR..', '..YYYY.']],
+    ];
+    for (const [winner, moves, column, final] of games) {
+      await play(game, moves);
+      await game.move(winner, String(column));
+      await game.box();
+      await game.waitForCells(final);
+      await assertModal(game, final, winner);
+      await game.answer(WINNER[winner]);
+      assert.deepEqual(await game.cells(), final);
+      const loser = 3 - winner;
+      assert.equal(await game.turn(), loser);
+      assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
+      // Play goes on on the same board until a new game; the winner's four stays, and so does the
+      // message at the winner's every move.
+      const after = drop(await play(game, [[loser, 7]], final), 7, winner);
+      await game.move(winner, '7');
+      await game.box();
+      await game.waitForCells(after);
+      await game.answer(WINNER[winner]);
+      await game.control('Button3').click();
+      await game.waitForCells(EMPTY);
+      assert.equal(await game.turn(), loser, 'a new game leaves the turn where it was');
+    }
+  },
+
+  async Draw(open) {
+    const game = await open();
+    await game.started();
+    // 42 pieces, red first, no four for either player at any point.
+    const moves = Array.from('643426421252361677317153414534371522655677', (c, i) => [1 + (i % 2), Number(c)]);
+    const board = await play(game, moves.slice(0, -1));
+    const before = await game.beeps();
+    await game.move(2, '7');
+    const full = drop(board, 7, 2);
+    await game.box();
+    // The page goes on painting under the box: the last piece is seen beneath it.
+    await game.waitForCells(full);
+    await game.answer(DRAW);
+    assert.equal(await game.beeps() - before, 1, 'the draw beeps once');
+    await game.waitForCells(EMPTY);
+    assert.equal(await game.turn(), 1);
+    await play(game, [[1, 4]]);
+  },
+
+  async NewGame(open) {
+    const game = await open();
+    await game.started();
+    await play(game, [[1, 3], [2, 3], [1, 5]]);
+    await game.control('Button3').click();
+    await game.waitForCells(EMPTY);
+    assert.equal(await game.turn(), 2, 'a new game leaves the turn where it was');
+    assert.equal(await game.boxOpen(), false);
+    await play(game, [[2, 1]]);
+  },
+
+  // The keys after a move: the button that made it is disabled by it while it has the focus; the
+  // focus then goes to no control, so keys do nothing, and Tab goes on from that button.
+  async Focus(open) {
+    const game = await open();
+    await game.started();
+    const keysChangeNothing = async board => {
+      for (const key of ['Space', '5', 'Enter']) await game.page.keyboard.press(key);
+      await game.page.waitForTimeout(300);
+      assert.equal(await game.boxOpen(), false, 'a key opened a box');
+      assert.deepEqual(await game.cells(), board);
+      assert.equal(await game.control('Edit2').inputValue(), '', "a key reached player 2's box");
+      assert.equal(await game.control('Edit1').inputValue(), '', "a key reached player 1's box");
+    };
+    // A press on the board leaves the focus in the entry box.
+    await game.control('Edit1').click();
+    await game.page.mouse.click(...(await centre(game.page.locator('.tornakel-window canvas'), 300, 300)));
+    await game.page.keyboard.type('3');
+    assert.equal(await game.control('Edit1').inputValue(), '3', 'the key went to the entry box');
+    await game.control('Button1').click();
+    let board = drop(EMPTY, 3, 1);
+    await game.waitForCells(board);
+    await keysChangeNothing(board);
+    // Tab goes on from "Speler 1" to "Speler 2", enabled by the move: Space presses it.
+    await game.page.keyboard.press('Tab');
+    assert.equal(await game.focused(), 'Button2');
+    await game.page.keyboard.press('Space');
+    await game.answer(NO_NUMBER[2]);
+    assert.equal(await game.focused(), 'Button2', 'the focus comes back from the box to where it was');
+
+    await game.move(2, '4', {keyboard: true});
+    board = drop(board, 4, 2);
+    await game.waitForCells(board);
+    await keysChangeNothing(board);
+    // After "Speler 2" comes "Spel opnieuw", also when a press beside the window has left the focus
+    // on the page; back from there, the disabled "Speler 2" is passed by.
+    await game.page.mouse.click(1050, 700);
+    assert.equal(await game.focused(), 'body');
+    await game.page.keyboard.press('Tab');
+    assert.equal(await game.focused(), 'Button3');
+    await game.page.keyboard.press('Shift+Tab');
+    assert.equal(await game.focused(), 'Button1');
+    await game.page.keyboard.press('Tab');
+    assert.equal(await game.focused(), 'Button3');
+    await game.page.keyboard.press('Space');
+    await game.waitForCells(EMPTY);
+    assert.equal(await game.boxOpen(), false);
   },
 };
 

@@ -1,0 +1,130 @@
+#!/usr/bin/env node
+// The page's start, measured in headless Chromium on the built site:
+//
+//   node bench/web/startup.js [ROUNDS]      (TORNAKEL_SITE: the site's folder; NODE_PATH: node_modules)
+//
+// From navigation to the first frame that shows the board, for the game's page and for a bare page
+// that paints the same 64 controls of the layout (the shapes and labels on a canvas, the entry
+// boxes, buttons and the memo with the text file as HTML controls) with no program behind it, in
+// turn, each in a fresh browser. Medians and their ratio. What the page's code weighs gzipped is
+// printed too.
+
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {launch, serve} = require('../../tests/e2e/web/browser');
+
+const SITE = process.env.TORNAKEL_SITE;
+const ROUNDS = Number(process.argv[2] || 11);
+const FORM = path.join(__dirname, '..', '..', 'window', 'Unit1.form');
+
+// The layout's controls with what painting them needs.
+function controls() {
+  const text = fs.readFileSync(FORM, 'latin1');
+  return text.split(/\n\s*object /).slice(1).map(block => {
+    const value = key => (block.match(new RegExp(`\\n\\s*${key} = (.*)`)) || [])[1];
+    return {name: block.match(/^(\w+): (\w+)/)[1], kind: block.match(/^(\w+): (\w+)/)[2],
+            left: Number(value('Left')), top: Number(value('Top')), width: Number(value('Width')),
+            height: Number(value('Height')), caption: (value('Caption') || '').replace(/^'|'$/g, ''),
+            circle: /Shape = stCircle/.test(block), size: Math.abs(Number(value('Font.Height') || -11))};
+  }).filter(control => control.kind !== 'TMediaPlayer');
+}
+
+// The bare page: what the game's page shows, painted by a few lines of script.
+function barePage() {
+  const list = JSON.stringify(controls());
+  return `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">
+<link rel="stylesheet" href="tornakel.css"></head><body>
+<div class="tornakel-window" style="width:961px;height:642px;background:#0066cc">
+<div class="tornakel-surface" style="width:1049px;height:642px"><canvas width="1049" height="642"></canvas></div></div>
+<script>
+const controls = ${list};
+fetch('File1.txt').then(r => r.text()).then(text => {
+  const surface = document.querySelector('.tornakel-surface');
+  const context = surface.querySelector('canvas').getContext('2d');
+  context.fillStyle = '#0066cc';
+  context.fillRect(0, 0, 1049, 642);
+  for (const c of controls) {
+    if (c.kind === 'TShape') {
+      context.fillStyle = c.name === 'Shape43' ? '#f00' : c.name === 'Shape44' ? '#ff0' : '#fff';
+      context.beginPath();
+      if (c.circle) context.ellipse(c.left + c.width / 2, c.top + c.height / 2, c.width / 2 - 0.5, c.height / 2 - 0.5, 0, 0, 7);
+      else context.rect(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1);
+      context.fill();
+      context.stroke();
+    } else if (c.kind === 'TLabel') {
+      context.font = 'bold ' + c.size + 'px "DejaVu Sans"';
+      context.fillStyle = '#0f0';
+      context.fillText(c.caption, c.left, c.top + c.size);
+    } else {
+      const element = document.createElement(c.kind === 'TEdit' ? 'input' : c.kind === 'TButton' ? 'button' : 'textarea');
+      element.className = 'tornakel-control';
+      Object.assign(element.style, {left: c.left + 'px', top: c.top + 'px', width: c.width + 'px', height: c.height + 'px'});
+      if (c.kind === 'TButton') element.textContent = c.caption;
+      if (c.kind === 'TMemo') element.value = text;
+      surface.append(element);
+    }
+  }
+});
+</script></body></html>`;
+}
+
+// Watches every frame from the start for the board: a white cell with its black outline.
+function watchForBoard() {
+  const look = () => {
+    const canvas = document.querySelector('canvas');
+    if (canvas) {
+      const context = canvas.getContext('2d');
+      const inside = context.getImageData(248, 192, 1, 1).data;
+      const edge = context.getImageData(216, 192, 1, 1).data;
+      if (inside[0] === 255 && inside[1] === 255 && inside[2] === 255 && edge[0] === 0 && edge[1] === 0) {
+        window.boardShownAt = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function start(server, page) {
+  const browser = await launch();
+  try {
+    const tab = await browser.newPage({viewport: {width: 1100, height: 760}});
+    await tab.addInitScript(watchForBoard);
+    await tab.goto(`http://127.0.0.1:${server.address().port}/${page}`);
+    await tab.waitForFunction(() => window.boardShownAt !== undefined, null, {timeout: 30000});
+    return await tab.evaluate(() => window.boardShownAt);
+  } finally {
+    await browser.close();
+  }
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+(async () => {
+  const program = ['tornakel.wasm', 'tornakel.js', 'start.js', 'media.js'];
+  const weight = program.reduce((sum, name) =>
+    sum + zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), {level: 9}).length, 0);
+  console.log(`page code gzipped (${program.join(' + ')}): ${(weight / 1000).toFixed(1)} kB`);
+  const server = await serve([], {'bare.html': barePage()});
+  const game = [];
+  const bare = [];
+  for (let round = 0; round < ROUNDS; ++round) {
+    game.push(await start(server, ''));
+    bare.push(await start(server, 'bare.html'));
+  }
+  server.close();
+  const list = values => values.map(v => v.toFixed(0)).join(', ');
+  console.log(`navigation to board shown, game page: median ${median(game).toFixed(0)} ms (${list(game)})`);
+  console.log(`navigation to board shown, bare page: median ${median(bare).toFixed(0)} ms (${list(bare)})`);
+  console.log(`ratio: ${(median(game) / median(bare)).toFixed(2)}x (target <= 1.2x)`);
+})().catch(error => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,47 @@
+// The media devices' side of the page, linked into the program as its imports (see ../WebMedia.cpp).
+// The devices themselves are media.js's, a script of the page.
+
+var tornakelMedia = {
+  web_media_open: function(id, fileName, bytes, size) {
+    // Copied before the wait, while the program's memory surely holds them.
+    var name = UTF8ToString(fileName);
+    var data = HEAPU8.slice(bytes, bytes + size);
+    return Asyncify.handleSleep(function(wakeUp) {
+      // The program's stack is suspended until the sound is ready: the window's input waits.
+      WebPage.waiting = true;
+      function done(failure) {
+        WebPage.waiting = false;
+        TornakelMedia.lastFailure = failure;
+        wakeUp(failure === null ? -1 : lengthBytesUTF8(failure));
+      }
+      TornakelMedia.open(id, name, data).then(done, function(error) {
+        done(String((error && error.message) || error || 'Unknown error code'));
+      });
+    });
+  },
+
+  web_media_failure: function(buffer, size) {
+    stringToUTF8(TornakelMedia.lastFailure || '', buffer, size);
+    TornakelMedia.lastFailure = null;
+  },
+
+  web_media_play: function(id) {
+    TornakelMedia.onEnded(function(ended) { _web_media_ended(ended); });
+    TornakelMedia.play(id);
+  },
+
+  web_media_close: function(id) {
+    TornakelMedia.close(id);
+  },
+
+  web_media_forget: function(id) {
+    TornakelMedia.forget(id);
+  },
+
+  web_media_warm_up: function() {
+    TornakelMedia.warmUp();
+  },
+};
+
+tornakelMedia['web_media_open__deps'] = ['$Asyncify', '$WebPage'];
+mergeInto(LibraryManager.library, tornakelMedia);

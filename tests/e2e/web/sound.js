@@ -1,0 +1,186 @@
+#!/usr/bin/env node
+// What the game sounds like in a browser: the music buttons, the victory tune to its end, a tune
+// that is not there, and a tune silenced by a new game. What the page sends to its speakers is
+// read from the meter the page's sound goes through (TornakelMedia.level()).
+//
+//   node tests/e2e/web/sound.js [Scenario...]
+
+'use strict';
+
+const assert = require('node:assert/strict');
+const {run} = require('./browser');
+
+// The victory tune, champion.mid: 4800 ticks of 480 a quarter note at 132 beats a minute.
+const TUNE_SECONDS = 4.545;
+// A sound counts as silenced at once when the page's output falls silent within this many
+// milliseconds of the press: some 10 ms on a quiet machine (the meter looks back 6 ms, the rest is
+// the page's own turn), more when the page waits for a busy processor. A synthesiser left to let
+// its notes die away takes several times as long.
+const AT_ONCE_MS = 100;
+
+// Red wins in column 1, yellow meanwhile filling column 2.
+async function redWins(game) {
+  for (let move = 0; move < 3; ++move) {
+    await game.move(1, '1');
+    await game.move(2, '2');
+  }
+  await game.move(1, '1');
+}
+
+function level(game) {
+  return game.page.evaluate(() => TornakelMedia.level());
+}
+
+async function waitForLevel(game, loud, what, timeout = 5000) {
+  await game.page.waitForFunction(loud => (TornakelMedia.level() > 0.01) === loud, loud, {timeout, polling: 10})
+    .catch(() => assert.fail(what));
+}
+
+// How long the page's output takes to fall silent after the control `name` is pressed, in
+// milliseconds of the page's clock.
+async function silencedAfter(game, name) {
+  await game.page.evaluate(name => {
+    window.silencedAfter = null;
+    document.querySelector(`.tornakel-window [data-name="${name}"]`).addEventListener('click', () => {
+      const pressed = performance.now();
+      window.playingAtPress = TornakelMedia.devices().some(device => device.state === 'playing');
+      const poll = () => {
+        if (TornakelMedia.level() === 0)
+          window.silencedAfter = performance.now() - pressed;
+        else
+          setTimeout(poll, 2);
+      };
+      setTimeout(poll, 0);
+    }, {capture: true, once: true});
+  }, name);
+  await game.control(name).click();
+  await game.page.waitForFunction(() => window.silencedAfter !== null, null, {timeout: 2000})
+    .catch(() => assert.fail(`the sound goes on after ${name} is pressed`));
+  assert.equal(await game.page.evaluate(() => window.playingAtPress), true, `a sound plays when ${name} is pressed`);
+  return game.page.evaluate(() => window.silencedAfter);
+}
+
+function music(game) {
+  return game.page.evaluate(() => [...document.querySelectorAll('audio')].map(audio => ({
+    file: audio.dataset.file, paused: audio.paused, time: audio.currentTime})));
+}
+
+const scenarios = {
+  async MusicButtons(open) {
+    const game = await open();
+    await game.started();
+    await game.control('Button4').click();
+    await waitForLevel(game, true, 'the music sounds after "Wil je naar muziek luisteren tijdens het spel?"');
+    const [playing] = await music(game);
+    assert.deepEqual({file: playing.file, paused: playing.paused}, {file: 'vrolijk.mp3', paused: false});
+    await game.page.waitForFunction(() => document.querySelector('audio').currentTime > 0.3);
+
+    // Pressed again, the music starts afresh in the one audio element.
+    await game.control('Button4').click();
+    await game.page.waitForFunction(() => {
+      const audio = document.querySelectorAll('audio');
+      return audio.length === 1 && !audio[0].paused && audio[0].currentTime < 0.3;
+    });
+
+    const silenced = await silencedAfter(game, 'Button5');
+    assert.ok(silenced < AT_ONCE_MS, `"Stoppen met musiek?" silenced the music in ${silenced} ms`);
+    assert.deepEqual(await music(game), [], 'no audio element is left');
+    // Stopping what is stopped shows nothing.
+    await game.control('Button5').click();
+    assert.equal(await game.boxOpen(), false);
+    await game.page.waitForTimeout(300);
+    assert.equal(await level(game), 0);
+  },
+
+  // While the music opens, the program waits for the page: a press then comes to nothing, where it
+  // would have run a second handler inside the first.
+  async PressWhileTheMusicOpens(open) {
+    const game = await open();
+    await game.started();
+    await game.page.evaluate(() => {
+      document.querySelector('.tornakel-window [data-name="Button4"]').click();
+      document.querySelector('.tornakel-window [data-name="Button1"]').click();
+    });
+    await waitForLevel(game, true, 'the music sounds');
+    assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
+    await game.move(1, '4');
+    await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
+  },
+
+  async TunePlaysToItsEnd(open) {
+    const game = await open();
+    await game.started();
+    // As a browser has it before the player's first press, the page's sound waits (the test's
+    // browser lets the page sound at once, so the wait is made here); the presses let it run.
+    await game.page.waitForFunction(() => TornakelMedia.synthesiserReady(), null, {timeout: 30000});
+    await game.page.evaluate(() => TornakelMedia.context().suspend());
+    await redWins(game);
+    // The tune sounds under the winner's box, and its end is noticed while the box is still open.
+    const box = await game.box();
+    assert.equal(box.text, 'Speler rood heeft gewonnen!!');
+    await waitForLevel(game, true, 'the victory tune sounds');
+    await game.page.waitForFunction(() => TornakelMedia.devices().some(device => device.ends === 1),
+                                    null, {timeout: 10000});
+    const tune = await game.page.evaluate(() => {
+      const device = TornakelMedia.devices().find(device => device.ends === 1);
+      return {state: device.state, seconds: (device.endedAt - device.startedAt) / 1000};
+    });
+    assert.equal(tune.state, 'ended');
+    // At the file's length (the synthesiser's own player idles seconds longer), to within the page
+    // sound's blocks and a busy machine's timers.
+    assert.ok(Math.abs(tune.seconds - TUNE_SECONDS) < 0.15, `the end was noticed after ${tune.seconds} s`);
+    await waitForLevel(game, false, 'silence after the tune');
+    assert.equal(await game.boxOpen(), true, 'the box waits for its OK all along');
+    await game.answer('Speler rood heeft gewonnen!!');
+  },
+
+  async NewGameSilencesTheTune(open) {
+    const game = await open();
+    await game.started();
+    await redWins(game);
+    await waitForLevel(game, true, 'the victory tune sounds');
+    await game.answer('Speler rood heeft gewonnen!!');
+    const silenced = await silencedAfter(game, 'Button3');
+    assert.ok(silenced < AT_ONCE_MS, `"Spel opnieuw" silenced the tune in ${silenced} ms`);
+    // Closed before its end, the tune reports none, then or later.
+    await game.page.waitForTimeout(TUNE_SECONDS * 1000);
+    assert.equal(await game.page.evaluate(() => TornakelMedia.devices().reduce((ends, d) => ends + d.ends, 0)), 0);
+    assert.equal(await level(game), 0);
+  },
+
+  async TuneMissing(open) {
+    const game = await open({withheld: ['champion.mid']});
+    await game.started();
+    await redWins(game);
+    // The device's own text, in the error box; the winner's box does not follow.
+    await game.answer('No such file or directory.', {error: true});
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false);
+    assert.equal(await level(game), 0);
+    // The music still plays.
+    await game.control('Button4').click();
+    await waitForLevel(game, true, 'the music sounds');
+  },
+
+  // Files that are there but are no sound: the browser's reason for the music, the synthesiser's
+  // own words for the tune.
+  async NotSound(open) {
+    const noSound = 'Dit is geen muziek.\n';
+    const game = await open({replaced: {'vrolijk.mp3': noSound, 'champion.mid': noSound}});
+    await game.started();
+    await game.control('Button4').click();
+    const box = await game.box();
+    assert.equal(box.error, true);
+    assert.ok(box.text.trim() && box.text !== 'Unknown error code.', `the browser's reason: "${box.text}"`);
+    await game.answer(box.text, {error: true});
+    assert.deepEqual(await music(game), [], 'no audio element stays');
+
+    await redWins(game);
+    await game.answer("Doesn't look like a MIDI file: invalid MThd header.", {error: true});
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false);
+    assert.equal(await level(game), 0);
+  },
+};
+
+run(scenarios);

@@ -1,6 +1,6 @@
 #include "QtAccessible.h"
 
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // The Linux desktop's backend: Qt Widgets for the windows, controls and boxes, and the sound
 // engine's players for the media devices.
 
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 
 #include "AudioPlayer.h"
 

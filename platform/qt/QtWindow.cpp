@@ -1,6 +1,6 @@
 // The window, its surface, the canvas the core paints on, and the windowed controls.
 
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 #include "QtAccessible.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // beep, and MCI for the media devices.
 
 #include "MciDevice.h"
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 #include "WideText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The window, its scrolling surface, the canvas the core paints on, and the windowed controls.
 
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 #include "WideText.h"
 
 #include <commctrl.h>

@@ -1,5 +1,5 @@
 #include "AudioPlayer.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 #include "Scratch.h"
 
 #include <QCoreApplication>

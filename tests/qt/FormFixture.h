@@ -5,7 +5,7 @@
 
 #include "BackendTypes.h"
 #include "Forms.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 #include "Unscaled.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "Accessibility.h"
 #include "FocusChain.h"
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "Probe.h"
 
+#include "QtBackend_p.h"
 #include "QtKeys.h"
-#include "QtPeers.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -5,7 +5,7 @@
 
 #include "AccessibleReading.h"
 #include "WideText.h"
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
 

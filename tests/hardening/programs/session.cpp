@@ -4,7 +4,7 @@
 
 #include "AudioPlayer.h"
 #include "Board.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 #include "support/GameWindow.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "GameWindow.h"
 
 #include "AudioPlayer.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

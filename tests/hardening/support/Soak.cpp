@@ -4,7 +4,7 @@
 #include "Board.h"
 #include "FindFour.h"
 #include "GameWindow.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 
 #include <QApplication>
 

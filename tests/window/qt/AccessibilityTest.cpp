@@ -6,7 +6,7 @@
 #include "WindowFixture.h"
 
 #include "FindFour.h"
-#include "QtPeers.h"
+#include "QtBackend_p.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -1,7 +1,7 @@
 #include "Driver.h"
 
+#include "QtBackend_p.h"
 #include "QtKeys.h"
-#include "QtPeers.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "StdCtrls.h"
 #include "Unscaled.h"
 #include "WideText.h"
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Driver.h"
 
 #include "WideText.h"
-#include "Win32Peers.h"
+#include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
 

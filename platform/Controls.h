@@ -78,6 +78,8 @@ public:
     virtual void Realize(TForm& form) = 0;
     // The windowed control's peer; none for graphic controls and before Realize.
     backend::ControlPeer* Peer() const { return peer_.get(); }
+    // Called by the form just before its window shows.
+    virtual void BeforeShow() {}
     // The colour the control shows, after ParentColor.
     TColor EffectiveColor() const;
     // The font the control shows, after ParentFont.

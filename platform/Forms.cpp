@@ -243,8 +243,11 @@ void TForm::Paint(backend::Canvas& canvas) const
 
 void TForm::Show()
 {
-    if (window_)
-        window_->Show();
+    if (!window_)
+        return;
+    for (TControl* control : controls_)
+        control->BeforeShow();
+    window_->Show();
 }
 
 void TForm::Hide()

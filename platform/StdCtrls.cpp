@@ -323,10 +323,23 @@ void TMemo::Realize(TForm& form)
     params.horizontalScrollBar = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
     params.verticalScrollBar = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
     RealizeWindowed(form, std::move(params));
-    // A file of many lines arrives one Add at a time; the memo takes them all at once, on the
-    // next turn of the event loop.
-    Lines.OnChange([this] {
-        if (Peer())
+    // A file of many lines arrives one Add at a time; the memo takes them all at once. Lines
+    // added while the window is not shown (a file read while the form is made) go in just before
+    // it shows, so that it never shows an empty memo and is never busy filling it once shown; on
+    // a shown window, on the next turn of the event loop.
+    Lines.OnChange([this, &form] {
+        if (!Peer())
+            return;
+        if (form.Showing())
             Peer()->SetTextLater([this] { return ShownText(); });
+        else
+            textPending_ = true;
     });
+}
+
+void TMemo::BeforeShow()
+{
+    if (textPending_ && Peer())
+        Peer()->SetText(ShownText());
+    textPending_ = false;
 }

@@ -73,10 +73,13 @@ public:
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
     const Published& LayoutProperties() const override;
     void Realize(TForm& form) override;
+    void BeforeShow() override;
 
 private:
     // The lines as the player sees them, one under the other.
     std::string ShownText() const;
+    // Lines changed while the window was not shown, not yet given to the peer.
+    bool textPending_ = false;
 };
 
 // Bytes read from a single-byte text file as the desktop reads them (on Windows: in the system's

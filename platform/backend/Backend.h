@@ -199,8 +199,9 @@ public:
     virtual void SetText(const std::string& text) = 0;
     // What the player sees (an entry box's text as typed).
     virtual std::string Text() const = 0;
-    // A memo that takes its lines one at a time: `text` is asked for once, on the next turn of
-    // the event loop, however often this is called before then.
+    // A memo on a shown window that takes its lines one at a time: `text` is asked for once, on
+    // the next turn of the event loop, however often this is called before then. (Lines given
+    // before the window shows come through SetText, just before Window::Show.)
     virtual void SetTextLater(std::function<std::string()> text) = 0;
     virtual void SetFocus() = 0;
     // Whether the control has its window's keyboard focus, also while another window (a box) is

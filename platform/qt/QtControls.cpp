@@ -7,7 +7,28 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace qtbackend {
+
+namespace {
+
+// Far longer than any word of a text, and quick to wrap at word boundaries still.
+constexpr std::size_t kLongestWordWrapped = 4096;
+
+// The most characters in a row with no space or line break between them.
+std::size_t LongestUnbrokenRun(const std::string& text)
+{
+    std::size_t longest = 0, run = 0;
+    for (const char c : text) {
+        run = (c == ' ' || c == '\t' || c == '\n') ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
 
 QtControlPeer::QtControlPeer(backend::ControlKind kind, QWidget* widget) : kind_(kind), widget_(widget) {}
 
@@ -41,9 +62,16 @@ void QtControlPeer::SetText(const std::string& text)
     switch (kind_) {
     case backend::ControlKind::Edit: static_cast<QLineEdit*>(widget_.data())->setText(ToQString(text)); break;
     case backend::ControlKind::Button: static_cast<QPushButton*>(widget_.data())->setText(ToQString(text)); break;
-    case backend::ControlKind::Memo:
-        static_cast<QPlainTextEdit*>(widget_.data())->setPlainText(ToQString(text));
+    case backend::ControlKind::Memo: {
+        auto* memo = static_cast<QPlainTextEdit*>(widget_.data());
+        // Wrapping at word boundaries costs the text widget time that grows with the square of a
+        // run without a space: a line of a million letters froze the window for minutes. Such a
+        // run is broken anywhere in any case, so a text that holds one is wrapped anywhere.
+        memo->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrapped ? QTextOption::WrapAnywhere
+                                                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        memo->setPlainText(ToQString(text));
         break;
+    }
     }
 }
 

@@ -216,10 +216,6 @@ void Win32Window::InvalidateAll()
 
 void Win32Window::Show()
 {
-    // A memo filled while the form was made holds its text before the window shows, so that it
-    // is painted whole at once and never empty first.
-    for (Win32ControlPeer* peer : peers_)
-        peer->TakeTextLater();
     // The first showing takes the way the program was started: normal, maximised or minimised.
     ShowWindow(frame_, shownOnce_ ? SW_SHOW : SW_SHOWDEFAULT);
     UpdateWindow(frame_);

@@ -32,8 +32,8 @@ constexpr int kSlowdown = 1;
 // A generous bound for "does not hang"; no speed target. Reading 50 MB under the sanitizers on a
 // busy two-core machine has taken 23 s, so the bound leaves room for a loaded test run.
 constexpr auto kNoHang = 5s * kSlowdown;
-// The memo takes all the file's lines in one go on the event loop's next turn; for 50 MB that is
-// half a million lines, which the text widget lays out in a few seconds.
+// The memo takes all the file's lines in one go as the window shows; for 50 MB that is half a
+// million lines, which the text widget lays out in a few seconds.
 constexpr auto kMemoNoHang = 60s * kSlowdown;
 // How long a player that opened is given to make sound.
 constexpr auto kPatience = 5s * kSlowdown;
@@ -213,6 +213,7 @@ TEST_P(HostileFiles, GiveAClearErrorOrPlayAndTheGameGoesOn)
         // Start-up has read the file, or shown why it could not.
         EXPECT_LT(Clock::now() - started, kNoHang);
         started = Clock::now();
+        window.Show();
         GameWindow::Settle();
         EXPECT_LT(Clock::now() - started, kMemoNoHang);
         EXPECT_EQ(window.Dialogs().Journal, ErrorBoxOf(hostile.error, file));

@@ -42,8 +42,10 @@ enum class Key { Return, KeypadEnter, Escape };
 // Presses and releases the key with the control's window as the one that has the keys.
 void SendKey(const TControl* control, Key key);
 
-// What a windowed control's own window shows, in UTF-8, with its lines ending in a line feed.
+// What a windowed control's own window shows, in UTF-8, with its lines ending in a line feed,
+// once the events waiting have been handled; TextNow: what it holds at this moment.
 std::string ShownText(const TControl* control);
+std::string TextNow(const TControl* control);
 
 struct Box {
     int left = 0, top = 0, width = 0, height = 0;

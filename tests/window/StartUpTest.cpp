@@ -216,6 +216,21 @@ class TextFileStartUp : public BareStartTest, public ::testing::WithParamInterfa
 
 } // namespace
 
+TEST_F(BareStartTest, TheMemoHoldsTheFilesLinesTheMomentTheWindowShows)
+{
+    // Many lines, as a long file gives them: the memo is never shown empty, then filled.
+    std::string file;
+    for (int line = 1; line <= 3000; ++line)
+        file += "Regel " + std::to_string(line) + ": vier op een lijn\r\n";
+    scratch_.Write("File1.txt", file);
+    CreateWindow();
+    Form1->Show();
+    const std::size_t heldWhenShown = driver::TextNow(Form1->Memo1).size();
+    const std::string lines = Joined(Form1->Memo1->Lines.Lines());
+    EXPECT_EQ(heldWhenShown, lines.size()) << "the memo was filled after the window showed";
+    EXPECT_EQ(MemoWidgetText(), lines) << "and holds the lines, once, afterwards";
+}
+
 TEST_P(TextFileStartUp, MemoHoldsTheFilesLinesAndTheBoardIsReadyWhateverTheFile)
 {
     const TextFileCase& c = GetParam();

@@ -54,6 +54,11 @@ GameWindow::~GameWindow()
     Settle();
 }
 
+void GameWindow::Show()
+{
+    Form1->Show();
+}
+
 void GameWindow::RouteSoundTo(std::shared_ptr<AudioCapture> music, std::shared_ptr<AudioCapture> fanfare)
 {
     qtbackend::AudioOf(Form1->MediaPlayer1->Device()).RouteToCapture(std::move(music));

@@ -42,6 +42,8 @@ public:
     void Move(const std::string& text);
     int PlayerToMove() const;  // 1 or 2, or 0 when the turn is not held by exactly one pair
 
+    // Shows the window, as the program does once the form is made.
+    void Show();
     // What the memo's widget shows.
     std::string MemoText() const;
     // Lets the event loop turn, so posted work such as filling the memo is done.

@@ -70,6 +70,11 @@ void SendKey(const TControl* control, Key key)
 std::string ShownText(const TControl* control)
 {
     QApplication::processEvents();
+    return TextNow(control);
+}
+
+std::string TextNow(const TControl* control)
+{
     QWidget* widget = qtbackend::WidgetOf(control->Peer());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
         return qtbackend::FromQString(memo->toPlainText());

@@ -81,6 +81,11 @@ void SendKey(const TControl* control, Key key)
 std::string ShownText(const TControl* control)
 {
     win32backend::ProcessMessages();
+    return TextNow(control);
+}
+
+std::string TextNow(const TControl* control)
+{
     const HWND hwnd = HandleOf(control);
     if (hwnd == nullptr)
         return "(no text window)";

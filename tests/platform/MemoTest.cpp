@@ -1,0 +1,64 @@
+// When a memo's lines reach its control: a file read while the form is made is in the memo, whole,
+// as the window shows; lines added to a shown window reach it together, not one at a time.
+
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Headless.h"
+#include "StdCtrls.h"
+#include "Unscaled.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TMemoForm : public TForm {
+public:
+    using TForm::TForm;
+    const char* ClassName() const override { return "TMemoForm"; }
+    TMemo* Memo1 = nullptr;
+
+    // What the memo's control was last given to show.
+    const std::string& Shown() const { return dynamic_cast<headless::Peer&>(*Memo1->Peer()).Params().text; }
+
+protected:
+    std::string LayoutName() const override { return "Memo.form"; }
+    FormBindings Bindings() override { return {{Field("Memo1", Memo1)}, {}}; }
+};
+
+const char* const MemoLayout = R"(object Form1: TMemoForm
+  object Memo1: TMemo
+  end
+end
+)";
+
+class MemoFill : public ::testing::Test {
+protected:
+    void SetUp() override { form.CreateFromText(Unscaled(MemoLayout), "Memo.form"); }
+
+    DialogRecorder dialogs;
+    TMemoForm form{nullptr};
+};
+
+TEST_F(MemoFill, LinesAddedBeforeTheWindowShowsAreInTheControlWholeWhenItShows)
+{
+    for (const char* line : {"een", "twee", "drie"})
+        form.Memo1->Lines.Add(line);
+    EXPECT_EQ(form.Shown(), "") << "nothing reaches the control line by line while the form is made";
+    form.Show();
+    EXPECT_EQ(form.Shown(), "een\ntwee\ndrie");
+    EXPECT_EQ(form.Memo1->Peer()->Text(), "een\ntwee\ndrie") << "and nothing is left to come later";
+}
+
+TEST_F(MemoFill, LinesAddedToAShownWindowReachTheControlTogetherOnTheNextTurn)
+{
+    form.Memo1->Lines.Add("een");
+    form.Show();
+    form.Memo1->Lines.Add("twee");
+    form.Memo1->Lines.Add("drie");
+    EXPECT_EQ(form.Shown(), "een") << "not set once for every line";
+    EXPECT_EQ(form.Memo1->Peer()->Text(), "een\ntwee\ndrie") << "all of them asked for on the next turn";
+}
+
+} // namespace

@@ -23,7 +23,8 @@ import unittest
 sys.dont_write_bytecode = True
 
 import desktop  # noqa: E402
-from desktop import Desktop, empty_board, end_with_parent, wait_until  # noqa: E402
+from desktop import Desktop, end_with_parent, wait_until  # noqa: E402
+from game import ABOVE_SEVEN, DRAW, NO_NUMBER, WINNER, drop, empty_board  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -36,7 +37,6 @@ LATE_GRID = os.environ.get("TORNAKEL_LATE_GRID", os.path.join(ROOT, "build", "ch
 QUIET = 0.6
 
 PIECE = {".": "leeg", "R": "rood", "Y": "geel"}
-LETTER = {1: "R", 2: "Y"}
 CELL_NAME = re.compile(r"rij ([1-6]), kolom ([1-7]): (rood|geel|leeg)")
 
 # The painted controls in creation order, the board standing where its first cell was made: role,
@@ -68,21 +68,6 @@ WINDOWED = [
     ("push button", "Wil je naar muziek luisteren tijdens het spel?", True),
     ("push button", "Stoppen met musiek?", True),
 ]
-
-NO_NUMBER = {1: "Geef een getal in!", 2: "geef een getal in!"}
-ABOVE_SEVEN = "Geef een getal in die kleiner is dan 7"
-WINNER = {1: "Speler rood heeft gewonnen!!", 2: "speler geel heeft gewonnen!"}
-DRAW = "Niemand heeft gewonnen!!\nHet spel begint op nieuw!!"
-
-
-def drop(board, column, player):
-    rows = [list(r) for r in board]
-    for row in reversed(rows):
-        if row[column - 1] == ".":
-            row[column - 1] = LETTER[player]
-            return ["".join(r) for r in rows]
-    raise AssertionError(f"column {column} is full")
-
 
 def cell_name(row, column, letter):
     return f"rij {row}, kolom {column}: {PIECE[letter]}"

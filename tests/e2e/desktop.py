@@ -745,7 +745,3 @@ def normalise_text(text):
     for quote in "“”„":
         text = text.replace(quote, '"')
     return " ".join(text.split())
-
-
-def empty_board():
-    return ["......."] * 6

@@ -25,7 +25,9 @@ sys.dont_write_bytecode = True
 
 import desktop  # noqa: E402
 import sound  # noqa: E402
-from desktop import ASSETS, TITLE, Desktop, empty_board  # noqa: E402
+import game  # noqa: E402
+from desktop import ASSETS, TITLE, Desktop  # noqa: E402
+from game import ABOVE_SEVEN, COLUMN_FULL, NO_NUMBER, WINNER, drop, empty_board, other  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -37,26 +39,8 @@ WINDOW_MANAGER = False
 # How long a click that must change nothing is given to change something anyway.
 QUIET = 0.4
 
-NO_NUMBER = {1: "Geef een getal in!", 2: "geef een getal in!"}
-ABOVE_SEVEN = "Geef een getal in die kleiner is dan 7"
-COLUMN_FULL = {1: "Rij vol", 2: "Rij voll"}
-WINNER = {1: "Speler rood heeft gewonnen!!", 2: "speler geel heeft gewonnen!"}
-DRAW = "Niemand heeft gewonnen!! Het spel begint op nieuw!!"
-LETTER = {1: "R", 2: "Y"}
-
-
-def drop(board, column, player):
-    """The board after a piece of `player` comes to rest in `column` (1..7)."""
-    rows = [list(r) for r in board]
-    for row in reversed(rows):
-        if row[column - 1] == ".":
-            row[column - 1] = LETTER[player]
-            return ["".join(r) for r in rows]
-    raise AssertionError(f"column {column} is full")
-
-
-def other(player):
-    return 3 - player
+# OCR reads a box's lines as one.
+DRAW = game.DRAW.replace("\n", " ")
 
 
 class Scenario(unittest.TestCase):

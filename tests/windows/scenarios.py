@@ -18,7 +18,8 @@ sys.dont_write_bytecode = True
 import wine_desktop  # noqa: E402  (puts tests/e2e on the path)
 import desktop  # noqa: E402
 import scenarios as e2e  # noqa: E402
-from desktop import ASSETS, TITLE, empty_board  # noqa: E402
+from desktop import ASSETS, TITLE  # noqa: E402
+from game import empty_board  # noqa: E402
 
 PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(wine_desktop.ROOT, "build", "windows", "tornakel.exe"))
 ASSET_DIR = os.environ.get("TORNAKEL_ASSETS", os.path.join(wine_desktop.ROOT, "assets"))

@@ -40,7 +40,7 @@ Held<IAccessible> ObjectOf(IAccessible* parent, long id)
 
 // A heading, a disc and a board of two rows and three columns, painted and described; an entry
 // box named by the core, a disabled one, and a button above them.
-class Accessible : public WindowTest {
+class Accessible : public WindowTest, protected DescribedBoard {
 protected:
     static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
@@ -48,30 +48,7 @@ protected:
     {
         WindowTest::SetUp();
         MakeWindow({420, 300}, {300, 200});
-        Describe(heading, AccessibleRole::Label, "TORNAKEL!!!", {10, 10, 100, 20});
-        Describe(disc, AccessibleRole::Graphic, "Speler 1", {150, 10, 40, 40});
-        AccessibleItem table;
-        table.role = AccessibleRole::Table;
-        table.key = &board;
-        table.rows = 2;
-        table.columns = 3;
-        core.names[&board] = "Speelbord";
-        core.boxes[&board] = {10, 60, 88, 59};
-        for (int i = 0; i < 6; ++i) {
-            AccessibleItem cell;
-            cell.role = AccessibleRole::Cell;
-            cell.key = &cells[i];
-            cell.row = i / 3;
-            cell.column = i % 3;
-            core.names[&cells[i]] = CellName(i, "leeg");
-            core.boxes[&cells[i]] = {10 + 29 * cell.column, 60 + 29 * cell.row, 30, 30};
-            table.cells.push_back(cell);
-        }
-        core.accessible.push_back(table);
-        for (const AccessibleItem& item : core.accessible)
-            for (const AccessibleItem& cell : item.cells.empty() ? std::vector<AccessibleItem>{item} : item.cells)
-                if (cell.role != AccessibleRole::Table)
-                    core.painted.push_back(Square(core.boxes[cell.key], kWhite));
+        DescribeTo(core);
 
         AddControl(backend::ControlKind::Edit, "Edit1", {200, 60, 80, 21})
             ->SetAccessibleName("Kolom voor speler 1 (rood)");
@@ -80,24 +57,6 @@ protected:
         AddControl(backend::ControlKind::Button, "Button1", {200, 120, 80, 25});
         ShowWindow();
     }
-
-    void Describe(const int& key, AccessibleRole role, const std::string& name, backend::Rect box)
-    {
-        AccessibleItem item;
-        item.role = role;
-        item.key = &key;
-        core.accessible.push_back(item);
-        core.names[&key] = name;
-        core.boxes[&key] = box;
-    }
-
-    static std::string CellName(int index, const char* what)
-    {
-        return "rij " + std::to_string(index / 3 + 1) + ", kolom " + std::to_string(index % 3 + 1) + ": " + what;
-    }
-
-    int heading = 0, disc = 0, board = 0;
-    int cells[6] = {};
 };
 
 // A reader may hold the objects it read after the window has gone: they answer that they are gone.

@@ -4,8 +4,7 @@
 // paints a scripted list of shapes and texts, and the means to look at it as it stands on the
 // screen: its pixels, its scroll bars, its focus, the keys a player presses.
 
-#include "Accessibility.h"
-#include "FocusChain.h"
+#include "../backend/ScriptedCore.h"
 #include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
@@ -24,104 +23,7 @@ namespace wintest {
 
 using namespace std::chrono_literals;
 
-inline constexpr backend::Colour kBackground{0, 0, 128};
-inline constexpr backend::Colour kBlack{0, 0, 0};
-inline constexpr backend::Colour kWhite{255, 255, 255};
-inline constexpr backend::Colour kRed{255, 0, 0};
-inline constexpr backend::Colour kYellow{255, 255, 0};
-inline constexpr backend::Colour kLime{0, 255, 0};
-
-// One thing the stand-in paints, in the order of the list.
-struct Painted {
-    enum Kind { Rectangle, Ellipse, Text } kind = Rectangle;
-    backend::Rect box;
-    backend::Pen pen;
-    backend::Brush brush;
-    std::string text;
-    backend::Font font;
-    backend::Colour colour;
-};
-
-inline Painted Square(backend::Rect box, backend::Colour fill)
-{
-    return {Painted::Rectangle, box, {true, kBlack, 1}, {true, fill}, {}, {}, {}};
-}
-
-inline Painted Circle(backend::Rect box, backend::Colour fill)
-{
-    return {Painted::Ellipse, box, {true, kBlack, 1}, {true, fill}, {}, {}, {}};
-}
-
-inline Painted Words(backend::Rect box, std::string text, backend::Colour colour, int height = -24)
-{
-    return {Painted::Text, box, {}, {}, std::move(text), {"Arial", height, 1, true}, colour};
-}
-
-// What the core would be: it paints the background and the list, gives the first focus, and keeps
-// the focus chain and the record of what assistive technology heard as the core does.
-class ScriptedCore : public backend::WindowEvents {
-public:
-    FocusChain focus{[](const backend::ControlPeer& peer) {
-        const HWND control = win32backend::HandleOf(&peer);
-        return IsWindowEnabled(control) && IsWindowVisible(control);
-    }};
-    std::vector<Painted> painted;
-    int paints = 0;
-    int firstShown = 0;
-    std::function<void()> onFirstShown;
-
-    void Paint(backend::Canvas& canvas) override
-    {
-        ++paints;
-        canvas.FillRect(canvas.Bounds(), kBackground);
-        for (const Painted& item : painted) {
-            switch (item.kind) {
-            case Painted::Rectangle: canvas.Rectangle(item.box, item.pen, item.brush); break;
-            case Painted::Ellipse: canvas.Ellipse(item.box, item.pen, item.brush); break;
-            case Painted::Text: canvas.Text(item.box, item.text, item.font, item.colour); break;
-            }
-        }
-    }
-    void FirstShown() override
-    {
-        ++firstShown;
-        if (onFirstShown)
-            onFirstShown();
-    }
-    backend::ControlPeer* TabPressed(bool backwards) override { return focus.Next(backwards); }
-
-    // What assistive technology is told of the painted items, by their keys.
-    std::vector<backend::AccessibleItem> accessible;
-    std::map<const void*, std::string> names;
-    std::map<const void*, backend::Rect> boxes;
-    std::map<const void*, bool> hidden;
-    int described = 0;  // how often the items were described
-    backend::Window* window = nullptr;
-
-    // An item's look changed, or the items did, as the core tells the window.
-    void LookChanged(const void* key)
-    {
-        if (const auto place = record.Changed(key))
-            window->AccessibleNameChanged(*place);
-    }
-    void ItemsChanged()
-    {
-        if (record.Forget())
-            window->AccessibleItemsChanged();
-    }
-
-    const std::vector<backend::AccessibleItem>& AccessibleItems() override { return record.Items(); }
-    std::string AccessibleName(const backend::AccessibleItem& item) override { return names[item.key]; }
-    backend::Rect AccessibleBox(const backend::AccessibleItem& item) override { return boxes[item.key]; }
-    bool AccessibleVisible(const backend::AccessibleItem& item) override { return !hidden[item.key]; }
-
-private:
-    AccessibleRecord record{[this] {
-                                ++described;
-                                return accessible;
-                            },
-                            [this](const backend::AccessibleItem& item) { return names[item.key]; }};
-};
+using namespace contract;
 
 // The pixels of a window's client area as it stands on the screen, top-down, one COLORREF-like
 // 0x00RRGGBB value each.
@@ -158,6 +60,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Row by row from the top, 0x00RRGGBB each (the top byte as the screen gave it).
+    const std::vector<std::uint32_t>& Values() const { return pixels_; }
 
     backend::Colour At(int x, int y) const
     {

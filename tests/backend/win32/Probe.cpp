@@ -6,6 +6,7 @@
 #include "AccessibleReading.h"
 #include "WideText.h"
 #include "Win32Backend_p.h"
+#include "WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -167,33 +168,11 @@ void Image::Save(const std::string& path) const
 
 Image Grab(const backend::Window& window)
 {
-    const HWND hwnd = FrameOf(window);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const int width = client.right, height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC screen = GetDC(hwnd);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* values = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(values, values + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const wintest::Pixels shot(FrameOf(window));
+    std::vector<std::uint32_t> pixels = shot.Values();
     for (std::uint32_t& value : pixels)
         value &= 0xFFFFFF;
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(hwnd, screen);
-    return Image(width, height, std::move(pixels));
+    return Image(shot.Width(), shot.Height(), std::move(pixels));
 }
 
 namespace {

@@ -265,7 +265,11 @@ const scenarios = {
       assert.equal(await game.beeps() - before, beeps, `the beeps for '${text}'`);
       assert.deepEqual(await game.cells(), board);
       assert.equal(await game.turn(), 2);
-      assert.equal(await game.control('Edit2').inputValue(), kept ? text : '', `what the box keeps of '${text}'`);
+      // The game goes on from its box (and empties the entry box) a moment after the box closes.
+      const expected = kept ? text : '';
+      for (let tries = 0; tries < 100 && await game.control('Edit2').inputValue() !== expected; ++tries)
+        await game.page.waitForTimeout(50);
+      assert.equal(await game.control('Edit2').inputValue(), expected, `what the box keeps of '${text}'`);
     }
 
     board = await play(game, [[2, 7], [1, 7], [2, 7], [1, 7]], board);

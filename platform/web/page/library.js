@@ -135,9 +135,11 @@ var tornakelPage = {
   web_files_wait: function() {
     // The page's files still on their way (start.js) are in the working folder once this returns;
     // the window's input waits meanwhile, as for a sound being opened.
-    var coming = Module['filesComing'];
-    if (!coming) return;
+    // Through the sleep even when they are in: on waking, the program's stack is rebuilt through
+    // this call, which must then end the sleep.
     return Asyncify.handleSleep(function(wakeUp) {
+      var coming = Module['filesComing'];
+      if (!coming) return wakeUp();
       WebPage.waiting = true;
       coming.then(function() {
         WebPage.waiting = false;

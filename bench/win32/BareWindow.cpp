@@ -1,6 +1,8 @@
 // The floor the system itself costs on Windows: one top-level window of the game's outer size
 // with the same standard controls (two entry boxes, five buttons, a multi-line text box holding a
-// few lines), its labels painted, and nothing else: no game, no layout, no platform layer.
+// few lines) in the same look (common controls 6 and the desktop's visual styles, through the
+// game's own manifest), its labels painted, and nothing else: no game, no layout, no platform
+// layer.
 //
 //   bare_window            the window, titled "Bare"
 //   bare_window --hidden   the same, never shown, until it is ended: run beside the start-ups, it
@@ -10,6 +12,8 @@
 //                          depend on how quickly one follows another.
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -78,6 +82,8 @@ HWND Child(const wchar_t* kind, const wchar_t* text, DWORD style, int left, int 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int show)
 {
     const bool hidden = lstrcmpA(arguments, "--hidden") == 0;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     WNDCLASSW description{};
     description.lpfnWndProc = Proc;
     description.hInstance = instance;

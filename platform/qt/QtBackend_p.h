@@ -23,12 +23,39 @@ class AudioPlayer;
 
 namespace qtbackend {
 
+inline QString ToQString(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+inline std::string FromQString(const QString& text)
+{
+    return text.toStdString();
+}
+
 QColor ToQColor(backend::Colour colour);
 // The layout's faces are not on this desktop; the nearest ones here stand in for them.
 QFont ToQFont(const backend::Font& font);
-QString ToQString(const std::string& utf8);
 QRect ToQRect(const backend::Rect& box);
-std::string FromQString(const QString& text);
+
+// The core's painting on the toolkit's painter, for as long as one paint event lasts.
+class QtCanvas : public backend::Canvas {
+public:
+    QtCanvas(QPainter& painter, QRect bounds);
+
+    backend::Rect Bounds() const override;
+    void FillRect(const backend::Rect& box, backend::Colour colour) override;
+    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+              backend::Colour colour) override;
+
+private:
+    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, bool round);
+
+    QPainter& painter_;
+    QRect bounds_;
+};
 
 // The window's client area: the core paints its background and graphic controls here, beneath
 // the windowed controls that are its children.

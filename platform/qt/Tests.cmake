@@ -22,4 +22,4 @@ endforeach()
 # The installed program and its package.
 add_subdirectory(package)
 # The real program under a real X server, and where there is none.
-add_subdirectory(e2e)
+add_subdirectory(e2e/linux)

@@ -5,10 +5,6 @@
 #include "Win32Backend_p.h"
 #include "WideText.h"
 
-#include <algorithm>
-#include <cwchar>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace win32backend {
@@ -149,31 +145,6 @@ HWND ApplicationWindow()
                                GetModuleHandleW(nullptr), nullptr);
     }();
     return window;
-}
-
-HFONT FontFor(const backend::Font& font)
-{
-    using Key = std::tuple<std::string, int, int, bool, bool, bool, bool>;
-    static std::map<Key, HFONT> fonts;
-    const Key key{font.name, font.height, font.charset, font.bold, font.italic, font.underline, font.strikeOut};
-    if (const auto found = fonts.find(key); found != fonts.end())
-        return found->second;
-    LOGFONTW description{};
-    description.lfHeight = font.height;
-    description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    description.lfItalic = font.italic;
-    description.lfUnderline = font.underline;
-    description.lfStrikeOut = font.strikeOut;
-    description.lfCharSet = static_cast<BYTE>(font.charset);
-    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    description.lfQuality = DEFAULT_QUALITY;
-    description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = Widen(font.name);
-    std::wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    const HFONT created = CreateFontIndirectW(&description);
-    fonts.emplace(key, created);
-    return created;
 }
 
 void Dispatch(MSG& message)

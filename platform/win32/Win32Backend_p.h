@@ -26,6 +26,26 @@ inline constexpr UINT kTextLater = WM_APP + 1;
 // controls and its painting share them. The layout's faces are the system's own.
 HFONT FontFor(const backend::Font& font);
 
+// The core's painting on a device context, for as long as one paint lasts.
+class Win32Canvas : public backend::Canvas {
+public:
+    Win32Canvas(HDC dc, backend::Rect bounds);
+
+    backend::Rect Bounds() const override;
+    void FillRect(const backend::Rect& box, backend::Colour colour) override;
+    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+              backend::Colour colour) override;
+
+private:
+    template <typename Draw>
+    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, Draw draw);
+
+    HDC dc_;
+    backend::Rect bounds_;
+};
+
 // The hidden top-level window of the application: it owns the error box.
 HWND ApplicationWindow();
 

@@ -1,4 +1,4 @@
-// The window, its scrolling surface, and the canvas the core paints on.
+// The window and its scrolling surface, on which the core paints beneath the controls.
 
 #include "Win32Backend_p.h"
 #include "WideText.h"
@@ -8,11 +8,6 @@
 #include <algorithm>
 
 namespace win32backend {
-
-RECT ToRECT(const backend::Rect& box)
-{
-    return {box.left, box.top, box.left + box.width, box.top + box.height};
-}
 
 namespace {
 
@@ -26,67 +21,6 @@ std::vector<Win32Window*>& AllWindows()
     static std::vector<Win32Window*> windows;
     return windows;
 }
-
-class GdiCanvas : public backend::Canvas {
-public:
-    GdiCanvas(HDC dc, backend::Rect bounds) : dc_(dc), bounds_(bounds)
-    {
-        SetBkMode(dc_, TRANSPARENT);
-    }
-
-    backend::Rect Bounds() const override { return bounds_; }
-
-    void FillRect(const backend::Rect& box, backend::Colour colour) override
-    {
-        const RECT area = ToRECT(box);
-        SetDCBrushColor(dc_, ToColorRef(colour));
-        ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    }
-
-    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
-    {
-        Shape(box, pen, brush, ::Rectangle);
-    }
-
-    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override
-    {
-        Shape(box, pen, brush, ::Ellipse);
-    }
-
-    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
-              backend::Colour colour) override
-    {
-        const std::wstring wide = Widen(text);
-        RECT area = ToRECT(box);
-        const HGDIOBJ previous = SelectObject(dc_, FontFor(font));
-        SetTextColor(dc_, ToColorRef(colour));
-        // No prefix: an ampersand in a caption is shown, not taken as a mnemonic.
-        DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &area,
-                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc_, previous);
-    }
-
-private:
-    template <typename Draw>
-    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, Draw draw)
-    {
-        // An inside-frame pen keeps a wide outline within the box, as a one-pixel one is.
-        HPEN own = pen.visible ? CreatePen(PS_INSIDEFRAME, std::max(pen.width, 1), ToColorRef(pen.colour)) : nullptr;
-        const HGDIOBJ oldPen = SelectObject(dc_, own ? static_cast<HGDIOBJ>(own) : GetStockObject(NULL_PEN));
-        SetDCBrushColor(dc_, ToColorRef(brush.colour));
-        const HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(brush.visible ? DC_BRUSH : NULL_BRUSH));
-        // Without an outline the fill stops one pixel short on the right and at the bottom.
-        const int grow = own ? 0 : 1;
-        draw(dc_, box.left, box.top, box.left + box.width + grow, box.top + box.height + grow);
-        SelectObject(dc_, oldBrush);
-        SelectObject(dc_, oldPen);
-        if (own)
-            DeleteObject(own);
-    }
-
-    HDC dc_;
-    backend::Rect bounds_;
-};
 
 bool Pressed(int key)
 {
@@ -141,11 +75,6 @@ struct WindowProcs {
         (void)registered;
     }
 };
-
-COLORREF ToColorRef(backend::Colour colour)
-{
-    return RGB(colour.red, colour.green, colour.blue);
-}
 
 // ---- the window ----
 
@@ -538,7 +467,7 @@ void Win32Window::PaintInto(HDC dc, const RECT& area)
     const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     const HGDIOBJ previous = SelectObject(memory, bitmap);
     SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
-    GdiCanvas canvas(memory, {0, 0, extent_.width, extent_.height});
+    Win32Canvas canvas(memory, {0, 0, extent_.width, extent_.height});
     events_.Paint(canvas);
     SetViewportOrgEx(memory, 0, 0, nullptr);
     BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);

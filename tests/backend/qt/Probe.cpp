@@ -302,7 +302,7 @@ std::string NameAt(const backend::Window& window, int x, int y)
 
 // Qt hands announcements on only while a platform's accessibility bridge is active, and the
 // offscreen platform has none: on Linux they are heard on the desktop's accessibility bus, by the
-// end-to-end scenarios (tests/e2e/a11y.py).
+// end-to-end scenarios (tests/e2e/linux/a11y.py).
 bool Listener::CanHear()
 {
     return QAccessible::isActive();

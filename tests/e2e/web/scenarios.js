@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The game in a browser, played as two people play it at one computer: the same scenarios as on
-// the desktop (tests/e2e/scenarios.py), in headless Chromium.
+// the desktops (tests/e2e/scenes.py and tests/e2e/linux/scenarios.py), in headless Chromium.
 //
 //   node tests/e2e/web/scenarios.js [Scenario...]
 // TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core.

@@ -1,7 +1,7 @@
 // The window as assistive technology finds it through Qt: the painted labels, discs and cells
 // among the surface's children, the board as a table, the entry boxes' names and states, and a
 // whole game followed from the cells' names. The same tree on the desktop's accessibility bus,
-// with what it announces, is tested in tests/e2e/a11y.py.
+// with what it announces, is tested in tests/e2e/linux/a11y.py.
 
 #include "WindowFixture.h"
 
@@ -44,7 +44,7 @@ QRect ScreenBox(const TControl* control)
 }
 
 // Qt's offscreen platform has no accessibility bridge: the tree can be read here, but what it
-// announces reaches the desktop's bus only, and tests/e2e/a11y.py listens there.
+// announces reaches the desktop's bus only, and tests/e2e/linux/a11y.py listens there.
 class AccessibilityTest : public WindowTest {
 protected:
     void SetUp() override

@@ -1,6 +1,6 @@
 // A window whose four squares are described to assistive technology as a board only when its
 // button is pressed: what a screen reader that has read the window already hears of a grid added
-// later (tests/e2e/a11y.py, scenario LateGrid).
+// later (tests/e2e/linux/a11y.py, scenario LateGrid).
 
 #include "ExtCtrls.h"
 #include "Forms.h"

@@ -2,8 +2,8 @@
 """The real program as a screen reader meets it: its accessible tree on the desktop's
 accessibility bus (AT-SPI), read with pyatspi as Orca reads it, while two players play.
 
-Run one scenario:   /usr/bin/python3 tests/e2e/a11y.py Tree
-Run them all:       /usr/bin/python3 tests/e2e/a11y.py
+Run one scenario:   /usr/bin/python3 tests/e2e/linux/a11y.py Tree
+Run them all:       /usr/bin/python3 tests/e2e/linux/a11y.py
 TORNAKEL_PROGRAM and TORNAKEL_ASSETS as for scenarios.py.
 
 Each scenario has its own X server (desktop.py's), its own session bus with the accessibility bus
@@ -21,13 +21,14 @@ import time
 import unittest
 
 sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+sys.path.insert(0, os.path.dirname(HERE))  # the driver and the game every desktop shares
 
 import desktop  # noqa: E402
 from desktop import Desktop, end_with_parent, wait_until  # noqa: E402
 from game import ABOVE_SEVEN, DRAW, NO_NUMBER, WINNER, drop, empty_board  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
 PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(ROOT, "build", "check", "tornakel"))
 ASSET_DIR = os.environ.get("TORNAKEL_ASSETS", os.path.join(ROOT, "assets"))
 # A window of the platform's own that describes its board only when its button is pressed.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The Windows program under Wine, played as two people play it, with the end-to-end suite's own
-scenarios where the screens agree and a few of its own where Windows shows more.
+"""The Windows program under Wine, played as two people play it, with the scenarios every desktop
+shares where the screens agree and a few of its own where Windows shows more.
 
-Run one scenario:   tests/windows/scenarios.py StartUp
+Run one scenario:   tests/e2e/windows/scenarios.py StartUp
 TORNAKEL_PROGRAM names tornakel.exe, TORNAKEL_ASSETS the folder with its files and
 TORNAKEL_WINE_STATE the Wine world's folder (the build's wine/). A failing scenario leaves the
 last screen as wine-<scenario>.png in the current folder.
@@ -17,8 +17,8 @@ sys.dont_write_bytecode = True
 
 import wine_desktop  # noqa: E402  (puts tests/e2e on the path)
 import desktop  # noqa: E402
-import scenarios as e2e  # noqa: E402
-from desktop import ASSETS, TITLE  # noqa: E402
+import scenes  # noqa: E402
+from desktop import ASSETS  # noqa: E402
 from game import empty_board  # noqa: E402
 
 PROGRAM = os.environ.get("TORNAKEL_PROGRAM", os.path.join(wine_desktop.ROOT, "build", "windows", "tornakel.exe"))
@@ -60,7 +60,7 @@ class OnWine:
             print("the program wrote:\n" + self.desktop.program_output(), file=sys.stderr)
 
 
-class StartUp(OnWine, e2e.Scenario):
+class StartUp(OnWine, scenes.Scenario):
     def test_window_at_start(self):
         d = self.desktop
         d.start()
@@ -74,27 +74,27 @@ class StartUp(OnWine, e2e.Scenario):
         self.assertNoDialog()
 
 
-class MissingText(OnWine, e2e.MissingText):
+class MissingText(OnWine, scenes.MissingText):
     pass
 
 
-class MovesAndTurn(OnWine, e2e.MovesAndTurn):
+class MovesAndTurn(OnWine, scenes.MovesAndTurn):
     pass
 
 
-class Win(OnWine, e2e.Win):
+class Win(OnWine, scenes.Win):
     pass
 
 
-class MissingFanfare(OnWine, e2e.MissingFanfare):
+class MissingFanfare(OnWine, scenes.MissingFanfare):
     pass
 
 
-class Focus(OnWine, e2e.Focus):
+class Focus(OnWine, scenes.Focus):
     pass
 
 
-class MissingMusic(OnWine, e2e.Scenario):
+class MissingMusic(OnWine, scenes.Scenario):
     assets = tuple(a for a in ASSETS if a != "vrolijk.mp3")
 
     def test_music_button_shows_the_devices_error(self):
@@ -117,7 +117,7 @@ PIECE = {".": "leeg", "R": "rood", "Y": "geel"}
 ROLE_TABLE, ROLE_CELL, ROLE_TEXT, STATE_UNAVAILABLE = 0x18, 0x1D, 0x2A, 0x1
 
 
-class Accessible(OnWine, e2e.Scenario):
+class Accessible(OnWine, scenes.Scenario):
     """The window as a screen reader reads it from a process of its own: the board from the
     cells' names alone after every move, and each changed cell announced once."""
 

@@ -1,4 +1,5 @@
-"""The end-to-end driver of tests/e2e, pointed at the Windows program under Wine.
+"""The end-to-end driver every desktop shares (tests/e2e/desktop.py), pointed at the Windows
+program under Wine.
 
 The program runs in the Wine world that tools/wine-run keeps for the Windows build's tests (its
 prefix, its X server), so the scenarios share one screen and take turns on it. The board, the
@@ -14,8 +15,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+sys.path.insert(0, os.path.dirname(HERE))  # the driver, the game and the scenarios every desktop shares
 
 import desktop  # noqa: E402
 from desktop import ASSETS, Desktop  # noqa: E402

@@ -1,0 +1,100 @@
+// The canvas the core paints on, on the toolkit's painter, and the core's colours, fonts and
+// boxes in the toolkit's terms.
+
+#include "QtBackend_p.h"
+
+namespace qtbackend {
+
+QColor ToQColor(backend::Colour colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+QFont ToQFont(const backend::Font& font)
+{
+    // The condensed sans face stands in for the dialog face: at 11 pixels its text is 13 high, as
+    // the layout was drawn for, so the layout keeps its pixel sizes; the heaviest sans face here
+    // stands in for the display face.
+    const bool display = font.name == "Arial Black";
+    QString family = ToQString(font.name);
+    if (font.name == "MS Sans Serif")
+        family = QStringLiteral("DejaVu Sans Condensed");
+    else if (display)
+        family = QStringLiteral("DejaVu Sans");
+
+    QFont result(family);
+    const int height = font.height;
+    result.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
+    result.setBold(font.bold || display);
+    if (display)
+        result.setWeight(QFont::Black);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikeOut);
+    return result;
+}
+
+QRect ToQRect(const backend::Rect& box)
+{
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
+QtCanvas::QtCanvas(QPainter& painter, QRect bounds) : painter_(painter), bounds_(bounds) {}
+
+backend::Rect QtCanvas::Bounds() const
+{
+    return {bounds_.left(), bounds_.top(), bounds_.width(), bounds_.height()};
+}
+
+void QtCanvas::FillRect(const backend::Rect& box, backend::Colour colour)
+{
+    painter_.fillRect(ToQRect(box), ToQColor(colour));
+}
+
+void QtCanvas::Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
+{
+    Shape(box, pen, brush, false);
+}
+
+void QtCanvas::Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
+{
+    Shape(box, pen, brush, true);
+}
+
+void QtCanvas::Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+                    backend::Colour colour)
+{
+    painter_.setFont(ToQFont(font));
+    painter_.setPen(ToQColor(colour));
+    painter_.drawText(ToQRect(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
+}
+
+void QtCanvas::Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, bool round)
+{
+    painter_.save();
+    if (pen.visible) {
+        QPen line(ToQColor(pen.colour));
+        line.setWidth(pen.width);
+        painter_.setPen(line);
+    } else {
+        painter_.setPen(Qt::NoPen);
+    }
+    if (brush.visible)
+        painter_.setBrush(ToQColor(brush.colour));
+    else
+        painter_.setBrush(Qt::NoBrush);
+
+    // Qt draws an outline on the pixels from the first to one past the box's size: a 65-pixel
+    // cell is drawn as 64 wide so that it covers pixels 0 to 64, and neighbours 64 apart share
+    // one line.
+    const int inset = pen.width / 2;
+    const QRect shape(box.left + inset, box.top + inset, box.width - 1 - 2 * inset, box.height - 1 - 2 * inset);
+    painter_.setRenderHint(QPainter::Antialiasing, round);
+    if (round)
+        painter_.drawEllipse(shape);
+    else
+        painter_.drawRect(shape);
+    painter_.restore();
+}
+
+} // namespace qtbackend

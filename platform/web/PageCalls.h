@@ -10,6 +10,9 @@ extern "C" {
 void web_run();
 // A modal box over the window; returns once it is closed (the stack is suspended meanwhile).
 void web_show_message(int error, const char* caption, const char* text);
+// Returns once the files the page is still fetching for the working folder are there (the stack is
+// suspended meanwhile).
+void web_files_wait();
 void web_beep();
 // The address the program was loaded from, copied into `buffer` (`size` bytes with its end).
 int web_program_path_length();

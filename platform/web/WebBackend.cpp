@@ -1,10 +1,10 @@
 // The browser's backend: the page's loop, its blocks, HTML controls and <dialog> for the windows
 // and boxes, and Web Audio for the beep.
 
-#include "WebMedia.h"
-#include "WebPeers.h"
+#include "WebBackend_p.h"
 
 #include "PageCalls.h"
+#include "WebMedia.h"
 
 #include <string>
 

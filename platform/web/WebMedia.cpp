@@ -9,6 +9,8 @@
 
 #include "WebMedia.h"
 
+#include "PageCalls.h"
+
 #include <emscripten/emscripten.h>
 
 #include <cerrno>
@@ -96,6 +98,9 @@ public:
     backend::Failure Open(const std::string& fileName) override
     {
         Close();
+        // The page fetches the sounds while the program starts: the file is in the folder once
+        // they are all in.
+        web_files_wait();
         std::string bytes;
         if (backend::Failure failure = ReadWhole(fileName, bytes))
             return failure;

@@ -1,7 +1,7 @@
 // The window as a block of the page: the canvas the core paints on, the HTML controls above it,
 // the keyboard focus as the core rules it, and the painted items a screen reader finds.
 
-#include "WebPeers.h"
+#include "WebBackend_p.h"
 
 #include "PageCalls.h"
 

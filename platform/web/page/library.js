@@ -132,6 +132,22 @@ var tornakelPage = {
     });
   },
 
+  web_files_wait: function() {
+    // The page's files still on their way (start.js) are in the working folder once this returns;
+    // the window's input waits meanwhile, as for a sound being opened.
+    // Through the sleep even when they are in: on waking, the program's stack is rebuilt through
+    // this call, which must then end the sleep.
+    return Asyncify.handleSleep(function(wakeUp) {
+      var coming = Module['filesComing'];
+      if (!coming) return wakeUp();
+      WebPage.waiting = true;
+      coming.then(function() {
+        WebPage.waiting = false;
+        wakeUp();
+      });
+    });
+  },
+
   web_beep: function() {
     // A short tone, as a desktop's bell; a page that may not sound stays silent.
     try {
@@ -529,4 +545,5 @@ for (var name of Object.keys(tornakelPage)) {
 }
 tornakelPage['web_run__deps'].push('$Asyncify');
 tornakelPage['web_show_message__deps'].push('$Asyncify');
+tornakelPage['web_files_wait__deps'].push('$Asyncify');
 mergeInto(LibraryManager.library, tornakelPage);

@@ -39,7 +39,11 @@ var tornakelMedia = {
   },
 
   web_media_warm_up: function() {
-    TornakelMedia.warmUp();
+    // Once the window's first frame is on the screen: the synthesiser is a large script to run,
+    // and the window does not wait for it.
+    requestAnimationFrame(function() {
+      setTimeout(function() { TornakelMedia.warmUp(); }, 0);
+    });
   },
 };
 

@@ -1,10 +1,12 @@
-// Starts the game in this page. The program's files are read from the page's own folder before it
-// starts, so that the site is its working folder; a file that is not there is not in that folder
-// either, and the program says so as it does on a desktop. They are fetched while the program
-// itself loads.
+// Starts the game in this page. The program's files are read from the page's own folder, so that
+// the site is its working folder; a file that is not there is not in that folder either, and the
+// program says so as it does on a desktop. The text file is read while the window is made, so the
+// program starts once it is in; the sounds are read only when a media player opens them, so they
+// come meanwhile, and an Open waits for them (web_files_wait).
 (function() {
   'use strict';
-  var files = ['File1.txt', 'vrolijk.mp3', 'champion.mid'];
+  var atStart = ['File1.txt'];
+  var later = ['vrolijk.mp3', 'champion.mid'];
 
   function fetchFile(name) {
     return fetch(name)
@@ -12,10 +14,26 @@
       .catch(function() { return null; });
   }
 
-  var contents = Promise.all(files.map(fetchFile));
+  function fetchAll(names) {
+    return Promise.all(names.map(fetchFile)).then(function(loaded) {
+      return names.map(function(name, i) { return {name: name, bytes: loaded[i]}; });
+    });
+  }
+
+  function store(module, files) {
+    files.forEach(function(file) {
+      if (file.bytes) module.FS.writeFile(file.name, new Uint8Array(file.bytes));
+    });
+  }
+
+  var first = fetchAll(atStart);
+  var rest = fetchAll(later);
+  var shown = false;
   // The program that cannot start (its code not there, a browser without WebAssembly) says so on
   // the page, as plain text.
   function failed(error) {
+    if (shown) return;
+    shown = true;
     var line = document.createElement('p');
     line.className = 'tornakel-failure';
     // What the browser said, without the advice to developers its loader adds.
@@ -26,13 +44,24 @@
 
   createTornakel({
     programPath: new URL('tornakel.js', document.baseURI).href,
+    // The code compiled by the page's head as it came in.
+    instantiateWasm: function(imports, receive) {
+      window.tornakelCode
+        .then(function(code) {
+          return WebAssembly.instantiate(code, imports).then(function(instance) { receive(instance, code); });
+        })
+        .catch(failed);
+      return {};
+    },
     preRun: [function(module) {
       module.addRunDependency('files');
-      contents.then(function(loaded) {
-        files.forEach(function(name, i) {
-          if (loaded[i]) module.FS.writeFile(name, new Uint8Array(loaded[i]));
-        });
+      first.then(function(files) {
+        store(module, files);
         module.removeRunDependency('files');
+      });
+      module.filesComing = rest.then(function(files) {
+        store(module, files);
+        module.filesComing = null;
       });
     }],
   }).catch(failed);

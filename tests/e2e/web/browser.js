@@ -25,9 +25,12 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
-// named in `replaced` with the content given there.
-function serve(withheld = [], replaced = {}) {
-  const server = http.createServer((request, response) => {
+// named in `replaced` with the content given there. The files named in `held` are answered only
+// once `server.release()` is called.
+function serve(withheld = [], replaced = {}, held = []) {
+  let released = null;
+  const releasing = new Promise(resolve => (released = resolve));
+  const server = http.createServer(async (request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(SITE, path.normalize(name));
@@ -35,6 +38,7 @@ function serve(withheld = [], replaced = {}) {
       response.writeHead(404).end();
       return;
     }
+    if (held.includes(path.basename(file))) await releasing;
     if (path.basename(file) in replaced) {
       response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
       response.end(replaced[path.basename(file)]);
@@ -49,6 +53,7 @@ function serve(withheld = [], replaced = {}) {
       response.end(data);
     });
   });
+  server.release = released;
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -77,10 +82,10 @@ const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
-  // others of them another content.
-  static async open({withheld = [], replaced = {}} = {}) {
+  // others of them another content, `held` those it sends only at `game.server.release()`.
+  static async open({withheld = [], replaced = {}, held = []} = {}) {
     const game = new Game();
-    game.server = await serve(withheld, replaced);
+    game.server = await serve(withheld, replaced, held);
     game.browser = await launch();
     game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
     game.problems = [];

@@ -107,6 +107,19 @@ const scenarios = {
     await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
   },
 
+  // The page starts before its sounds are in: a music button pressed meanwhile waits for the file,
+  // rather than finding none, and the window's input waits with it.
+  async MusicBeforeItsFile(open) {
+    const game = await open({held: ['vrolijk.mp3']});
+    await game.started();
+    await game.control('Button4').click();
+    assert.equal(await game.boxOpen(), false, 'the music found no file');
+    await game.control('Button1').click();
+    game.server.release();
+    await waitForLevel(game, true, 'the music sounds once its file is in');
+    assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
+  },
+
   async TunePlaysToItsEnd(open) {
     const game = await open();
     await game.started();

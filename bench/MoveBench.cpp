@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 namespace {
 
 DialogRecorder* recorder = nullptr;

@@ -4,7 +4,6 @@
 #include "Published.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace {

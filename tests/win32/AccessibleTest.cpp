@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 namespace {
 

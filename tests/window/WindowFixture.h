@@ -15,8 +15,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 

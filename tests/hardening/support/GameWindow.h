@@ -9,7 +9,6 @@
 #include "Scratch.h"
 #include "Unit1.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -280,6 +280,7 @@ var tornakelPage = {
     var win = WebPage.windows[id];
     win.block.style.display = show ? '' : 'none';
     if (show) {
+      performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
       WebPage.paintNow(win);

@@ -36,7 +36,6 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     virtual const char* ClassName() const = 0;
-    TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
 
     std::string Name;

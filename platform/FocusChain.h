@@ -18,7 +18,6 @@ public:
 
     // The controls in tab order.
     void SetOrder(std::vector<backend::ControlPeer*> order);
-    const std::vector<backend::ControlPeer*>& Order() const { return order_; }
     // A control that is going: Tab no longer passes or starts from it.
     void Forget(const backend::ControlPeer& peer);
 

@@ -313,11 +313,6 @@ int TForm::ClientWidth() const
     return window_ ? window_->ClientSize().width : 0;
 }
 
-int TForm::ClientHeight() const
-{
-    return window_ ? window_->ClientSize().height : 0;
-}
-
 bool TForm::HorzScrollBarVisible() const
 {
     return window_ && window_->HorzScrollBarVisible();

@@ -110,7 +110,6 @@ public:
     int HorzScrollRange() const;
     int VertScrollRange() const;
     int ClientWidth() const;
-    int ClientHeight() const;
     bool HorzScrollBarVisible() const;
     bool VertScrollBarVisible() const;
     // The windowed control that has the keyboard focus, if any.

@@ -50,7 +50,6 @@ public:
     Property<TFontStyles> Style{0};
     Property<int> Charset{DEFAULT_CHARSET};
 
-    bool Bold() const { return (Style.Get() & static_cast<TFontStyles>(TFontStyle::fsBold)) != 0; }
     void Assign(const TFont& other);
 };
 

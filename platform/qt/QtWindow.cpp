@@ -3,7 +3,6 @@
 #include "QtBackend_p.h"
 #include "QtAccessible.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -13,6 +13,15 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TornakelApplication";
 
+// One message handled the way the event loop handles it: the window's own keys first.
+void Dispatch(MSG& message)
+{
+    if (Win32Window* window = Win32Window::Of(message.hwnd); window && window->TakeKey(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 // The program's own top-level windows that take input now; a box shown for the application as a
 // whole turns them off while it is open, as a box owned by one of them turns off that one.
 std::vector<HWND> EnabledTopLevelWindows()
@@ -145,14 +154,6 @@ HWND ApplicationWindow()
                                GetModuleHandleW(nullptr), nullptr);
     }();
     return window;
-}
-
-void Dispatch(MSG& message)
-{
-    if (Win32Window* window = Win32Window::Of(message.hwnd); window && window->TakeKey(message))
-        return;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
 }
 
 void ProcessMessages()

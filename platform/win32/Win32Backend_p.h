@@ -113,8 +113,6 @@ public:
 
     HWND Frame() const { return frame_; }
     HWND Surface() const { return surface_; }
-    // Where the surface stands in the frame: minus the scroll positions.
-    POINT ScrollPosition() const { return {scrollX_, scrollY_}; }
 
     // Keys the window handles itself before a control sees them: Tab and Shift+Tab move the
     // focus where the core says, and Enter and Esc press nothing (Enter still breaks a line in a
@@ -166,8 +164,6 @@ inline HWND HandleOf(const backend::ControlPeer* peer)
     return win32Peer ? win32Peer->Handle() : nullptr;
 }
 
-// One message handled the way the event loop handles it: the window's own keys first.
-void Dispatch(MSG& message);
 // Handles every message waiting on this thread the way the event loop does, and returns.
 void ProcessMessages();
 

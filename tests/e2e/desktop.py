@@ -289,9 +289,6 @@ class Dialog:
     def caption(self):
         return self.desktop.xdotool("getwindowname", self.wid).strip()
 
-    def is_open(self):
-        return self.wid in self.desktop.visible_windows(self.desktop.title)
-
     def has_error_icon(self):
         """True when the box shows the stop icon: a patch of strong red, which no plain message has."""
         reds = sum(1 for row in self.desktop.snapshot().region(*self.rect) for p in row

@@ -30,12 +30,6 @@ public:
     void SetFocus() override;
     bool HasFocus() const override;
 
-    // A press by the player: only an enabled, visible button takes it.
-    void Press() const
-    {
-        if (params_.enabled && params_.visible && params_.pressed)
-            params_.pressed();
-    }
     const backend::ControlParams& Params() const { return params_; }
 
 private:
@@ -49,7 +43,7 @@ public:
     ~Window() override;
 
     void SetCaption(const std::string& caption) override { params_.caption = caption; }
-    void SetExtent(const backend::Size& extent) override { extent_ = extent; }
+    void SetExtent(const backend::Size&) override {}
     void Invalidate(const backend::Rect&) override {}
     void InvalidateAll() override {}
     // The first showing gives the core its first focus, as on a desktop.
@@ -63,7 +57,7 @@ public:
     bool HorzScrollBarVisible() const override { return false; }
     bool VertScrollBarVisible() const override { return false; }
     std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
-    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override { tabOrder_ = order; }
+    void SetTabOrder(const std::vector<backend::ControlPeer*>&) override {}
     void KeepFocus() override;
     void AccessibleNameChanged(backend::AccessiblePlace place) override { Announced.push_back(place); }
     void AccessibleItemsChanged() override { ++ItemsChanged; }
@@ -78,17 +72,11 @@ public:
     std::vector<backend::AccessiblePlace> Announced;
     int ItemsChanged = 0;
 
-    const backend::WindowParams& Params() const { return params_; }
-    backend::Size Extent() const { return extent_; }
-    const std::vector<backend::ControlPeer*>& TabOrder() const { return tabOrder_; }
-
 private:
     backend::WindowParams params_;
     backend::WindowEvents& events_;
-    backend::Size extent_;
     bool showing_ = false;
     bool shownOnce_ = false;
-    std::vector<backend::ControlPeer*> tabOrder_;
 };
 
 // The boxes the backend was asked to show, in order, as it was given them.

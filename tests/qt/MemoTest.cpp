@@ -5,7 +5,6 @@
 #include "StdCtrls.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 

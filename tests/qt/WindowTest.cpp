@@ -9,8 +9,6 @@
 #include "StdCtrls.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 

@@ -128,28 +128,6 @@ inline void Settle(std::chrono::milliseconds time = 60ms)
     win32backend::ProcessMessages();
 }
 
-// A key pressed and let go as a player does, to whatever has the focus; `shift` held with it.
-inline void PressKey(WORD key, bool shift = false)
-{
-    std::vector<INPUT> inputs;
-    auto add = [&inputs](WORD code, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = code;
-        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    if (shift)
-        add(VK_SHIFT, false);
-    add(key, false);
-    add(key, true);
-    if (shift)
-        add(VK_SHIFT, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Settle(30ms);
-}
-
 // A window of the given outer size made through the backend, with its stand-in core.
 class WindowTest : public ::testing::Test {
 protected:

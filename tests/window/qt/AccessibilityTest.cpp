@@ -10,7 +10,6 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QApplication>
 
 
 using namespace windowtest;

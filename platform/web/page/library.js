@@ -141,10 +141,12 @@ var tornakelPage = {
       var coming = Module['filesComing'];
       if (!coming) return wakeUp();
       WebPage.waiting = true;
-      coming.then(function() {
+      // A file that could not be stored is not in the folder, and the Open says so.
+      function done() {
         WebPage.waiting = false;
         wakeUp();
-      });
+      }
+      coming.then(done, done);
     });
   },
 

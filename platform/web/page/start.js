@@ -63,8 +63,8 @@
         module.removeRunDependency('files');
       });
       module.filesComing = rest.then(function(files) {
-        store(module, files);
         module.filesComing = null;
+        store(module, files);
       });
     }],
   }).catch(failed);

@@ -7,7 +7,8 @@
 // that paints the same 64 controls of the layout (the shapes and labels on a canvas, the entry
 // boxes, buttons and the memo with the text file as HTML controls) with no program behind it, in
 // turn, each in a fresh browser. Medians and their ratio. What the page's code weighs gzipped is
-// printed too.
+// printed too, and where the game page's time goes: the medians of the moments its scripts have
+// run, its code is compiled, the program starts and its window shows (the page's own marks).
 
 'use strict';
 
@@ -96,7 +97,12 @@ async function start(server, page) {
     await tab.addInitScript(watchForBoard);
     await tab.goto(`http://127.0.0.1:${server.address().port}/${page}`);
     await tab.waitForFunction(() => window.boardShownAt !== undefined, null, {timeout: 30000});
-    return await tab.evaluate(() => window.boardShownAt);
+    return await tab.evaluate(() => {
+      const at = name => (performance.getEntriesByName(name)[0] || {startTime: NaN}).startTime;
+      const scripts = performance.getEntriesByType('navigation')[0].domContentLoadedEventStart;
+      return {board: window.boardShownAt, scripts, compiled: at('tornakel-compiled'), main: at('tornakel-main'),
+              shown: at('tornakel-shown')};
+    });
   } finally {
     await browser.close();
   }
@@ -115,15 +121,22 @@ function median(values) {
   const server = await serve([], {'bare.html': barePage()});
   const game = [];
   const bare = [];
+  const phases = [];
   for (let round = 0; round < ROUNDS; ++round) {
-    game.push(await start(server, ''));
-    bare.push(await start(server, 'bare.html'));
+    const moments = await start(server, '');
+    game.push(moments.board);
+    phases.push(moments);
+    bare.push((await start(server, 'bare.html')).board);
   }
   server.close();
   const list = values => values.map(v => v.toFixed(0)).join(', ');
   console.log(`navigation to board shown, game page: median ${median(game).toFixed(0)} ms (${list(game)})`);
   console.log(`navigation to board shown, bare page: median ${median(bare).toFixed(0)} ms (${list(bare)})`);
   console.log(`ratio: ${(median(game) / median(bare)).toFixed(2)}x (target <= 1.2x)`);
+  const moment = key => median(phases.map(p => p[key])).toFixed(0);
+  console.log(`game page, medians from navigation: scripts run ${moment('scripts')} ms, code compiled ` +
+              `${moment('compiled')} ms, program starts ${moment('main')} ms, window shown ${moment('shown')} ms, ` +
+              `board on screen ${moment('board')} ms`);
 })().catch(error => {
   console.error(error);
   process.exit(1);

@@ -141,10 +141,12 @@ var tornakelPage = {
       var coming = Module['filesComing'];
       if (!coming) return wakeUp();
       WebPage.waiting = true;
-      coming.then(function() {
+      // A file that could not be stored is not in the folder, and the Open says so.
+      function done() {
         WebPage.waiting = false;
         wakeUp();
-      });
+      }
+      coming.then(done, done);
     });
   },
 
@@ -280,6 +282,7 @@ var tornakelPage = {
     var win = WebPage.windows[id];
     win.block.style.display = show ? '' : 'none';
     if (show) {
+      performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
       WebPage.paintNow(win);

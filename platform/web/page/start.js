@@ -48,11 +48,14 @@
     instantiateWasm: function(imports, receive) {
       window.tornakelCode
         .then(function(code) {
+          performance.mark('tornakel-compiled');
           return WebAssembly.instantiate(code, imports).then(function(instance) { receive(instance, code); });
         })
         .catch(failed);
       return {};
     },
+    // The marks say where the start's time goes, in the browser's tools and to bench/web.
+    onRuntimeInitialized: function() { performance.mark('tornakel-main'); },
     preRun: [function(module) {
       module.addRunDependency('files');
       first.then(function(files) {
@@ -60,8 +63,8 @@
         module.removeRunDependency('files');
       });
       module.filesComing = rest.then(function(files) {
-        store(module, files);
         module.filesComing = null;
+        store(module, files);
       });
     }],
   }).catch(failed);

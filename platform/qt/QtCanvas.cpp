@@ -86,9 +86,11 @@ void QtCanvas::Shape(const backend::Rect& box, const backend::Pen& pen, const ba
 
     // Qt draws an outline on the pixels from the first to one past the box's size: a 65-pixel
     // cell is drawn as 64 wide so that it covers pixels 0 to 64, and neighbours 64 apart share
-    // one line.
-    const int inset = pen.width / 2;
-    const QRect shape(box.left + inset, box.top + inset, box.width - 1 - 2 * inset, box.height - 1 - 2 * inset);
+    // one line. A fill alone covers just the box's size, so a shape without an outline keeps it.
+    const int inset = pen.visible ? pen.width / 2 : 0;
+    const int edge = pen.visible ? 1 : 0;
+    const QRect shape(box.left + inset, box.top + inset, box.width - edge - 2 * inset,
+                      box.height - edge - 2 * inset);
     painter_.setRenderHint(QPainter::Antialiasing, round);
     if (round)
         painter_.drawEllipse(shape);

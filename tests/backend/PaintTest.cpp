@@ -99,6 +99,20 @@ TEST_F(Painting, ShapesFillTheirBoxWithTheOutlineOnItsOutermostPixels)
     }
 }
 
+TEST_F(Painting, AShapeWithoutAnOutlineFillsItsWholeBox)
+{
+    const backend::Pen none{false, kBlack, 1};
+    core.painted = {{Painted::Rectangle, {10, 10, 65, 65}, none, {true, kRed}, {}, {}, {}},
+                    {Painted::Rectangle, {100, 10, 1, 1}, none, {true, kYellow}, {}, {}, {}}};
+    ShowWindow();
+    const probe::Image pixels = Grab();
+    ASSERT_GE(pixels.Width(), 200);
+
+    EXPECT_EQ(InkOf(pixels, {0, 0, 200, 100}, kRed), (backend::Rect{10, 10, 65, 65}));
+    EXPECT_EQ(pixels.CountOther({10, 10, 65, 65}, kRed), 0);
+    EXPECT_EQ(InkOf(pixels, {0, 0, 200, 100}, kYellow), (backend::Rect{100, 10, 1, 1})) << "a box of one pixel";
+}
+
 TEST_F(Painting, ALaterShapeCoversAnEarlierOneAndNeighboursShareTheirEdge)
 {
     // Three cells of a board, a step one pixel less than their size, and a disc over the first.

@@ -141,7 +141,6 @@ private:
     HWND frame_ = nullptr;
     HWND surface_ = nullptr;
     HBRUSH background_ = nullptr;
-    COLORREF backgroundColour_ = 0;
     backend::Size extent_{1, 1};
     int scrollX_ = 0, scrollY_ = 0;
     bool shownOnce_ = false;

@@ -81,8 +81,7 @@ struct WindowProcs {
 Win32Window::Win32Window(const backend::WindowParams& params, backend::WindowEvents& events) : events_(events)
 {
     WindowProcs::Register();
-    backgroundColour_ = ToColorRef(params.background);
-    background_ = CreateSolidBrush(backgroundColour_);
+    background_ = CreateSolidBrush(ToColorRef(params.background));
     const DWORD layered = params.opacity < 1.0 ? WS_EX_LAYERED : 0;
     CreateWindowExW(WS_EX_CONTROLPARENT | layered, kFrameClass, Widen(params.caption).c_str(),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, params.frame.left, params.frame.top, params.frame.width,

@@ -62,13 +62,6 @@ INPUT KeyInput(WORD code, bool up, bool extended = false)
     return input;
 }
 
-std::string TextOf(HWND hwnd)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
-}
-
 } // namespace
 
 void Activate(const backend::Window& window)
@@ -175,89 +168,31 @@ Image Grab(const backend::Window& window)
     return Image(shot.Width(), shot.Height(), std::move(pixels));
 }
 
-namespace {
-
-struct Catching {
-    SeenBox* box = nullptr;
-    const std::function<void()>* whileOpen = nullptr;
-};
-
-Catching& Current()
-{
-    static Catching catching;
-    return catching;
-}
-
-BOOL CALLBACK ReadBoxChild(HWND child, LPARAM)
-{
-    SeenBox& box = *Current().box;
-    wchar_t kind[32] = {};
-    GetClassNameW(child, kind, 32);
-    if (!IsWindowVisible(child))
-        return TRUE;
-    if (lstrcmpiW(kind, L"Button") == 0) {
-        std::string caption = TextOf(child);
-        std::erase(caption, '&');
-        box.buttons.push_back(caption);
-    } else if (lstrcmpiW(kind, L"Static") == 0) {
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            // The system's box keeps its icon's place even when it shows none.
-            if (!icon)
-                box.icon = SeenBox::Icon::None;
-            else if (icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)))
-                box.icon = SeenBox::Icon::Stop;
-            else
-                box.icon = SeenBox::Icon::Other;
-        } else if (const std::string text = TextOf(child); !text.empty()) {
-            // The system's box breaks its lines with a carriage return and a line feed.
-            box.text.clear();
-            for (std::size_t i = 0; i < text.size(); ++i)
-                if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-                    box.text += text[i];
-        }
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
-{
-    wchar_t kind[32] = {};
-    GetClassNameW(hwnd, kind, 32);
-    if (lstrcmpW(kind, L"#32770") == 0 && IsWindowVisible(hwnd)) {
-        *reinterpret_cast<HWND*>(found) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD)
-{
-    Catching& catching = Current();
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
-    if (!catching.box || !found || catching.box->seen)
-        return;
-    SeenBox& box = *catching.box;
-    box.seen = true;
-    box.caption = TextOf(found);
-    box.icon = SeenBox::Icon::None;
-    EnumChildWindows(found, ReadBoxChild, 0);
-    if (*catching.whileOpen)
-        (*catching.whileOpen)();
-    PostMessageW(found, WM_COMMAND, IDOK, 0);
-}
-
-} // namespace
-
 SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen)
 {
+    const wintest::CaughtBox caught = wintest::CatchBox(open, [&](HWND) {
+        if (whileOpen)
+            whileOpen();
+    });
     SeenBox box;
-    Current() = {&box, &whileOpen};
-    const UINT_PTR timer = SetTimer(nullptr, 0, 40, LookForBox);
-    open();
-    KillTimer(nullptr, timer);
-    Current() = {};
+    if (!caught.seen)
+        return box;
+    box.seen = true;
+    box.caption = Narrow(caught.caption);
+    // The system's box breaks its lines with a carriage return and a line feed.
+    box.text = Narrow(WithoutCrLf(caught.text));
+    // The system's box keeps its icon's place even when it shows none.
+    if (!caught.icon)
+        box.icon = SeenBox::Icon::None;
+    else if (caught.icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND)))
+        box.icon = SeenBox::Icon::Stop;
+    else
+        box.icon = SeenBox::Icon::Other;
+    for (const std::wstring& button : caught.buttons) {
+        std::string caption = Narrow(button);
+        std::erase(caption, '&');
+        box.buttons.push_back(caption);
+    }
     return box;
 }
 

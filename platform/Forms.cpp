@@ -1,14 +1,12 @@
 #include "Forms.h"
 #include "Accessibility.h"
 #include "BackendTypes.h"
+#include "BuiltInLayouts.h"
+#include "Layout.h"
 #include "Published.h"
 
 #include <algorithm>
 #include <stdexcept>
-
-std::string ReadLayoutResource(const std::string& name);
-void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
-                std::vector<TControl*>& created);
 
 // What the form's window asks of the form.
 class TForm::Events : public backend::WindowEvents {

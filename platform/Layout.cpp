@@ -9,6 +9,8 @@
 // every property must be one its control has; anything else stops with the file, the line and
 // the name, so a typo can never leave a control or a handler silently missing.
 
+#include "Layout.h"
+
 #include "BuiltInLayouts.h"
 #include "ExtCtrls.h"
 #include "Forms.h"

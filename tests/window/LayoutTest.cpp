@@ -4,13 +4,11 @@
 #include "WindowFixture.h"
 
 #include "BackendTypes.h"
+#include "BuiltInLayouts.h"
 #include "Driver.h"
 
 #include <cmath>
 #include <optional>
-
-// The layout built into the program, as the form reads it.
-std::string ReadLayoutResource(const std::string& name);
 
 using namespace windowtest;
 

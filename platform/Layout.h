@@ -1,0 +1,15 @@
+#pragma once
+
+// The reader of layout descriptions, which builds a form from one.
+
+#include <string>
+#include <vector>
+
+class TControl;
+class TForm;
+struct FormBindings;
+
+// Builds `form` from the layout `text` (named `fileName` in its errors), meeting each name with
+// its field or handler in `bindings`; the controls it makes are added to `created`, in order.
+void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
+                std::vector<TControl*>& created);

@@ -161,6 +161,18 @@ struct DescribedBoard {
                 if (cell.role != AccessibleRole::Table)
                     core.painted.push_back(Square(core.boxes[cell.key], kWhite));
     }
+
+    // Beside the board: an entry box named by the core, a disabled one, and a button above them,
+    // each made by `add`, the fixture's own AddControl.
+    template <typename Add>
+    static void AddControls(Add add)
+    {
+        add(backend::ControlKind::Edit, "Edit1", backend::Rect{200, 60, 80, 21}, true)
+            ->SetAccessibleName("Kolom voor speler 1 (rood)");
+        add(backend::ControlKind::Edit, "Edit2", backend::Rect{200, 90, 80, 21}, false)
+            ->SetAccessibleName("Kolom voor speler 2 (geel)");
+        add(backend::ControlKind::Button, "Button1", backend::Rect{200, 120, 80, 25}, true);
+    }
 };
 
 } // namespace contract

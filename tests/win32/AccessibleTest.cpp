@@ -48,11 +48,9 @@ protected:
         MakeWindow({420, 300}, {300, 200});
         DescribeTo(core);
 
-        AddControl(backend::ControlKind::Edit, "Edit1", {200, 60, 80, 21})
-            ->SetAccessibleName("Kolom voor speler 1 (rood)");
-        AddControl(backend::ControlKind::Edit, "Edit2", {200, 90, 80, 21}, false)
-            ->SetAccessibleName("Kolom voor speler 2 (geel)");
-        AddControl(backend::ControlKind::Button, "Button1", {200, 120, 80, 25});
+        AddControls([this](backend::ControlKind kind, const std::string& name, backend::Rect box, bool enabled) {
+            return AddControl(kind, name, box, enabled);
+        });
         ShowWindow();
     }
 };

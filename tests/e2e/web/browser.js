@@ -94,11 +94,12 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `profile` opens it in a browser with a profile of its own, as a player's is, rather than a
-  // private one.
-  static async open({withheld = [], replaced = {}, held = [], profile = false} = {}) {
+  // private one; `scale` is the display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
+  static async open({withheld = [], replaced = {}, held = [], profile = false, scale = 1} = {}) {
     const game = new Game();
+    game.scale = scale;
     game.server = await serve(withheld, replaced, held);
-    const page = {viewport: VIEWPORT, deviceScaleFactor: 1};
+    const page = {viewport: VIEWPORT, deviceScaleFactor: scale};
     if (profile) {
       game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
       game.browser = await launchProfile(game.profile, page);
@@ -130,7 +131,8 @@ class Game {
     await this.page.waitForFunction(() => {
       const canvas = document.querySelector('.tornakel-window canvas');
       if (!canvas || canvas.closest('.tornakel-window').style.display === 'none') return false;
-      const [r, g, b] = canvas.getContext('2d').getImageData(248, 192, 1, 1).data;
+      const scale = window.devicePixelRatio;
+      const [r, g, b] = canvas.getContext('2d').getImageData(248 * scale, 192 * scale, 1, 1).data;
       return r === 255 && g === 255 && b === 255;
     });
   }
@@ -139,11 +141,13 @@ class Game {
   async cells() {
     const colours = await this.page.evaluate(() => {
       const context = document.querySelector('.tornakel-window canvas').getContext('2d');
+      const scale = window.devicePixelRatio;
       const rows = [];
       for (let row = 0; row < 6; ++row) {
         const line = [];
         for (let column = 0; column < 7; ++column)
-          line.push(Array.from(context.getImageData(248 + 64 * column, 192 + 64 * row, 1, 1).data.slice(0, 3)).join());
+          line.push(Array.from(context.getImageData((248 + 64 * column) * scale, (192 + 64 * row) * scale, 1, 1)
+                                 .data.slice(0, 3)).join());
         rows.push(line);
       }
       return rows;
@@ -172,12 +176,20 @@ class Game {
   }
 
   // A move as a player makes it: the column typed in the player's box, then the button pressed with
-  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar.
+  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar. An empty box is
+  // clicked into; one that kept a refused number is reached as a player corrects it, by Shift+Tab
+  // back from the button the focus came back to, and typed over: Tab selects a box's text.
   async move(player, text, {keyboard = false} = {}) {
     const edit = this.control(`Edit${player}`);
-    await edit.click();
-    await this.page.keyboard.press('Control+A');
+    if (await edit.inputValue() === '') {
+      await edit.click();
+    } else {
+      assert.equal(await this.focused(), `Button${player}`, 'the focus back on the button after the box');
+      await this.page.keyboard.press('Shift+Tab');
+      assert.equal(await this.focused(), `Edit${player}`, 'Shift+Tab from the button goes to its box');
+    }
     await this.page.keyboard.type(text);
+    assert.equal(await edit.inputValue(), text, 'what the box holds as the button is pressed');
     if (keyboard) {
       await this.page.keyboard.press('Tab');
       assert.equal(await this.focused(), `Button${player}`, 'Tab from the box goes to its button');
@@ -240,35 +252,51 @@ class Game {
       .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
   }
 
-  // From now on, takes down what the window's polite live region says, each time it says it.
-  async listen() {
-    await this.page.evaluate(() => {
-      window.tornakelHeard = [];
-      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
-      // A reader says what is added to the region.
-      new MutationObserver(changes => {
-        for (const change of changes)
-          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
-      }).observe(live, {childList: true, subtree: true});
-    });
-  }
-
-  // What the live region has said since the last call.
+  // What a screen reader says of the window's polite live region: it waits until the page is
+  // idle and then reads what the region holds, a line for each of its lines. The browser's
+  // accessibility tree has them as the region's texts.
   async heard() {
-    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+    await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    const session = await this.page.context().newCDPSession(this.page);
+    try {
+      await session.send('Accessibility.enable');
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map(node => [node.nodeId, node]));
+      const {root} = await session.send('DOM.getDocument', {depth: 0});
+      const {nodeId} = await session.send('DOM.querySelector',
+                                          {nodeId: root.nodeId, selector: '.tornakel-window [aria-live="polite"]'});
+      const {node: region} = await session.send('DOM.describeNode', {nodeId});
+      const live = nodes.find(node => node.backendDOMNodeId === region.backendNodeId);
+      assert.ok(live, 'the live region in the accessibility tree');
+      const lines = [];
+      const walk = node => {
+        if (!node) return;
+        if (node.role && node.role.value === 'StaticText' && !node.ignored) {
+          lines.push(node.name ? node.name.value : '');
+          return;
+        }
+        for (const child of node.childIds || []) walk(byId.get(child));
+      };
+      walk(live);
+      return lines;
+    } finally {
+      await session.detach();
+    }
   }
 
-  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface
+  // in the layout's pixels; on a scaled display, the screen's pixel at the top left of each.
   async screenColours(points) {
-    const png = (await this.page.screenshot()).toString('base64');
+    const png = (await this.page.screenshot({scale: 'device'})).toString('base64');
     return this.page.evaluate(async ([png, points]) => {
       const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
       const canvas = new OffscreenCanvas(image.width, image.height);
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
-      return points.map(([x, y]) =>
-        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+      const scale = window.devicePixelRatio;
+      return points.map(([x, y]) => Array.from(
+        context.getImageData(Math.round((surface.x + x) * scale), Math.round((surface.y + y) * scale), 1, 1).data.slice(0, 3)));
     }, [png, points]);
   }
 

@@ -64,9 +64,9 @@ async function centre(locator, x, y) {
   return [box.x + x, box.y + y];
 }
 
-// A box is modal as on a desktop: it stands centred over the page with the window shaded behind
-// it, so that a press where the window's buttons are lands on the shade, not on them; Tab keeps
-// to the box; and the window goes on showing the board as it is beneath it.
+// A box is modal as on a desktop: it stands centred over the page with a layer behind it (clear,
+// as a desktop's), so that a press where the window's buttons are lands on that layer, not on
+// them; Tab does not reach the window; and the window goes on showing the board as it is beneath it.
 async function assertModal(game, board, mover) {
   const box = await game.page.locator('dialog.tornakel-box[open]').boundingBox();
   const viewport = game.page.viewportSize();
@@ -79,15 +79,14 @@ async function assertModal(game, board, mover) {
       const element = document.elementFromPoint(x, y);
       return element && element.closest('dialog') ? 'the box' : element && (element.dataset.name || element.tagName);
     }, [button.x + button.width / 2, button.y + button.height / 2]);
-    assert.equal(hit, 'the box', `a press on ${name} behind the box lands on the box's shade`);
+    assert.equal(hit, 'the box', `a press on ${name} behind the box lands on the layer behind the box`);
   }
-  const shade = await game.page.evaluate(() =>
-    getComputedStyle(document.querySelector('dialog.tornakel-box[open]'), '::backdrop').backgroundColor);
-  assert.notEqual(shade, 'rgba(0, 0, 0, 0)', 'the window shaded behind the box');
   for (let i = 0; i < 3; ++i) {
     await game.page.keyboard.press('Tab');
-    assert.equal(await game.page.evaluate(() => !!(document.activeElement && document.activeElement.closest('dialog'))),
-                 true, 'Tab keeps to the box');
+    // Out of the box, Tab reaches the browser's own controls at most, never the window's.
+    assert.equal(await game.page.evaluate(() => !!(document.activeElement &&
+                                                   document.activeElement.closest('.tornakel-window'))),
+                 false, 'Tab from the box reaches the window beneath it');
   }
   assert.deepEqual(await game.cells(), board, 'the board beneath the box');
   assert.equal(await game.boxOpen(), true);

@@ -1,11 +1,12 @@
 #!/usr/bin/env node
-// The site as players keep a web game: installed from the browser as an app, and played offline
-// once it has been opened, from any folder of a server.
+// The site as players keep a web game: installed from the browser as an app, played offline once
+// it has been opened, from any folder of a server, and whole on a tablet or a phone.
 //
 //   node tests/e2e/web/app.js [Scenario...]
 // TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core. The
 // browser's own word on installing and the manifest it read come through Chromium's DevTools
-// protocol: these scenarios are Chromium's.
+// protocol: these scenarios are Chromium's. With TORNAKEL_SCREENSHOTS set to a folder, Screens leaves
+// there what each screen shows.
 
 'use strict';
 
@@ -70,6 +71,83 @@ async function playToTheTune(game) {
 // The text file's first line, as the memo shows it.
 async function firstLine(game) {
   return (await game.control('Memo1').inputValue()).split('\n')[0];
+}
+
+// The screens of tablets and phones, each way up: their size in the page's pixels, two of the
+// screen's to each, touch.
+const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]].map(([width, height]) => ({width, height, scale: 2, touch: true}));
+// The window's inside and the page's margin around it.
+const WINDOW = {width: 961, height: 642, margin: 16};
+const PLAYERS = ['Edit1', 'Button1', 'Edit2', 'Button2', 'Button3', 'Button4', 'Button5'];
+
+// What the screen shows of the window: its place and scale, the canvas's pixels, and where each of
+// the players' controls is, on the screen and inside the window's own scrolled view.
+async function onScreen(game) {
+  return game.page.evaluate(names => {
+    const block = document.querySelector('.tornakel-window');
+    const canvas = block.querySelector('canvas');
+    const seen = block.getBoundingClientRect();
+    const inside = {left: seen.left + block.clientLeft, top: seen.top + block.clientTop,
+                    right: seen.left + (block.clientLeft + block.clientWidth) * seen.width / block.offsetWidth,
+                    bottom: seen.top + (block.clientTop + block.clientHeight) * seen.height / block.offsetHeight};
+    const controls = {};
+    for (const name of names) {
+      const box = block.querySelector(`[data-name="${name}"]`).getBoundingClientRect();
+      const shown = Math.max(0, Math.min(box.right, inside.right) - Math.max(box.left, inside.left)) *
+                    Math.max(0, Math.min(box.bottom, inside.bottom) - Math.max(box.top, inside.top));
+      controls[name] = {box: [box.left, box.top, box.right, box.bottom], shown: shown / (box.width * box.height)};
+    }
+    return {page: [document.documentElement.clientWidth, document.documentElement.clientHeight],
+            scrolls: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+            window: [seen.left, seen.top, seen.width, seen.height], canvas: canvas.width, layout: canvas.offsetWidth,
+            surface: block.querySelector('.tornakel-surface').getBoundingClientRect().toJSON(), controls};
+  }, PLAYERS);
+}
+
+// The colours of the screenshot's pixels at `points` of the page.
+async function pixels(game, points) {
+  const png = (await game.page.screenshot()).toString('base64');
+  return game.page.evaluate(async ([png, points]) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    const k = image.width / document.documentElement.clientWidth;
+    return points.map(([x, y]) => Array.from(context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3)).join());
+  }, [png, points]);
+}
+
+// The window whole on the screen: the page the screen's own width (not a desktop's, shrunk) and
+// not scrolling, the window scaled to fit it with its margin (not at all when it fits as it is),
+// the canvas with a pixel for each of the screen's, every box and button of the players in sight
+// (the window scrolls sideways at start, as on a desktop: a control at its edge may be partly
+// beneath it), and the board's 42 cells white on the screen where the window has them.
+async function assertWhole(game, screen) {
+  const seen = await onScreen(game);
+  const {width, height} = screen;
+  const fit = Math.min(1, width / (WINDOW.width + 2 * WINDOW.margin), height / (WINDOW.height + 2 * WINDOW.margin));
+  assert.deepEqual(seen.page, [width, height], "the page's size");
+  assert.deepEqual(seen.scrolls, [width, height], 'the page scrolls');
+  const near = (a, b) => Math.abs(a - b) < 0.5;
+  assert.ok(near(seen.window[0], WINDOW.margin * fit) && near(seen.window[1], WINDOW.margin * fit) &&
+            near(seen.window[2], WINDOW.width * fit) && near(seen.window[3], WINDOW.height * fit),
+            `the window at ${seen.window}, scaled by ${fit}`);
+  assert.equal(seen.canvas, Math.round(seen.layout * screen.scale * fit), "the canvas's pixels");
+  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height, 'the window on the screen');
+  for (const [name, control] of Object.entries(seen.controls))
+    assert.ok(control.shown >= 0.5, `${name} in sight in the window: ${control.shown} of it at ${control.box}`);
+  const cells = [];
+  for (let row = 0; row < 6; ++row)
+    for (let column = 0; column < 7; ++column)
+      cells.push([seen.surface.x + (248 + 64 * column) * fit, seen.surface.y + (192 + 64 * row) * fit]);
+  const colours = await pixels(game, cells);
+  assert.deepEqual(colours, cells.map(() => '255,255,255'), 'the board on the screen');
+}
+
+// A move made by taps: the player's box, the column typed on the screen's keyboard, the button.
+async function tapMove(game, player, column) {
+  await game.control(`Edit${player}`).tap();
+  await game.page.keyboard.type(String(column));
+  await game.control(`Button${player}`).tap();
 }
 
 // What Chromium makes of the page as an app: why it cannot be installed (nothing when it can), and
@@ -237,6 +315,50 @@ const scenarios = {
     assert.equal(await game.page.evaluate(() => 'serviceWorker' in navigator), false, 'service workers in this page');
     await game.move(1, '4');
     await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
+  },
+
+  // The window whole on each screen, and fitted anew when the screen is turned.
+  async Screens(open) {
+    for (const screen of SCREENS) {
+      const game = await open({screen});
+      await game.started();
+      await assertWhole(game, screen);
+      if (process.env.TORNAKEL_SCREENSHOTS)
+        await game.page.screenshot({path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
+      if (screen.width === 844) {
+        const turned = {...screen, width: screen.height, height: screen.width};
+        await game.page.setViewportSize({width: turned.width, height: turned.height});
+        await game.page.waitForTimeout(100);
+        await assertWhole(game, turned);
+      }
+      await game.close();
+    }
+  },
+
+  // On a phone, upright and held sideways, a game played by taps alone: each tap presses what it
+  // is over.
+  async Taps(open) {
+    for (const screen of SCREENS.filter(screen => screen.width < 800)) {
+      const game = await open({screen});
+      await game.started();
+      let board = EMPTY;
+      for (const [player, column] of [[1, 1], [2, 2], [1, 1], [2, 2], [1, 1], [2, 2]]) {
+        await tapMove(game, player, column);
+        const rows = board.map(row => row.split(''));
+        rows[rows.map(row => row[column - 1]).lastIndexOf('.')][column - 1] = player === 1 ? 'R' : 'Y';
+        board = rows.map(row => row.join(''));
+        await game.waitForCells(board);
+      }
+      await tapMove(game, 1, 1);
+      const box = await game.box();
+      assert.equal(box.text, WINNER);
+      await game.page.locator('dialog.tornakel-box[open] button').tap();
+      await game.page.waitForFunction(() => !document.querySelector('dialog.tornakel-box[open]'));
+      await game.waitForCells(RED_WINS);
+      await game.control('Button3').tap();
+      await game.waitForCells(EMPTY);
+      await game.close();
+    }
   },
 };
 

@@ -101,6 +101,9 @@ public:
     void Tab(bool backwards);
     void DescribeAccessible();
 
+    // The page's number for it, by which the tests find its block.
+    int Id() const { return id_; }
+
 private:
     int id_;
     backend::WindowEvents& events_;

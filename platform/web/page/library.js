@@ -259,6 +259,10 @@ var tornakelPage = {
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
         event.preventDefault();
+      } else if (event.key === 'Enter' && event.target.tagName === 'BUTTON') {
+        // A desktop's button is pressed by the space bar, not by Enter, which the browser's would
+        // take as a press too.
+        event.preventDefault();
       }
     });
     // A display that scales the page anew (the player zooms) has the canvas painted again for it.
@@ -317,6 +321,9 @@ var tornakelPage = {
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
       WebPage.paintNow(win);
+      // A control given the focus while the window was hidden takes it now, as on a desktop.
+      var record = win.focused !== null ? WebPage.controls[win.focused] : null;
+      if (record && !WebPage.boxOpen) record.element.focus({preventScroll: true});
     }
   },
 

@@ -137,6 +137,7 @@ TEST_F(Scrolling, TheWheelScrollsTheSurfaceThreeLinesANotchTheWayItTurns)
 // A drag of the bar's thumb, step by step on the system's own timer: the system tracks the thumb
 // in a loop of its own until the button is let go, and dispatches the timer's messages there.
 struct ThumbDrag {
+    static constexpr int kDone = 4;
     POINT from{}, to{};
     int step = 0;
     std::function<void()> whileHeld;  // called with the thumb moved, the button still down
@@ -161,17 +162,16 @@ struct ThumbDrag {
     {
         ThumbDrag* drag = Current();
         // Not before the system has taken the press and holds the mouse for the thumb.
-        if (!drag || (drag->step == 0 && !GetCapture()))
+        if (!drag || drag->step == kDone || (drag->step == 0 && !GetCapture()))
             return;
         switch (drag->step++) {
         case 0: Mouse({drag->from.x, (drag->from.y + drag->to.y) / 2}, 0); break;
         case 1: Mouse(drag->to, 0); break;
         case 2: break;  // a tick for the last move to arrive
-        case 3:
+        default:
             drag->whileHeld();
             Mouse(drag->to, MOUSEEVENTF_LEFTUP);
             break;
-        default: break;
         }
     }
 };
@@ -201,13 +201,13 @@ TEST_F(Scrolling, DraggingTheThumbScrollsTheSurfaceWhileTheMouseIsHeld)
     ThumbDrag::Current() = &drag;
     const UINT_PTR timer = SetTimer(nullptr, 0, 60, &ThumbDrag::Tick);
     ThumbDrag::Mouse(drag.from, MOUSEEVENTF_LEFTDOWN);
-    for (int i = 0; i < 250 && drag.step < 4; ++i)
+    for (int i = 0; i < 250 && drag.step < ThumbDrag::kDone; ++i)
         Settle(20ms);
     KillTimer(nullptr, timer);
     ThumbDrag::Current() = nullptr;
     Settle(40ms);
 
-    ASSERT_EQ(drag.step, 4) << "the drag did not run to its end";
+    ASSERT_EQ(drag.step, ThumbDrag::kDone) << "the drag did not run to its end";
     EXPECT_GT(heldAt, 0) << "the thumb did not move";
     EXPECT_EQ(placeHeld, bottom - 40 - heldAt) << "the surface did not follow the thumb while it was held";
     EXPECT_EQ(GetScrollPos(Frame(), SB_VERT), heldAt);

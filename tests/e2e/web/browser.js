@@ -124,15 +124,16 @@ class Game {
   // private one; `folder` has the server serve the site there; `screen` gives the page the screen
   // of a tablet or a phone ({width, height, scale: its pixels to the page's, touch: a touch screen
   // and a mobile browser's viewport}); `host` is a name the browser finds the server at, other than
-  // this machine's own.
+  // this machine's own; `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed
+  // in to 200 %.
   static async open({withheld = [], replaced = {}, held = [], profile = false, folder = '/', screen = null,
-                     host = null} = {}) {
+                     host = null, scale = 1} = {}) {
     const game = new Game();
     game.server = await serve(withheld, replaced, held, {folder});
     const page = screen
       ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale || 1,
          hasTouch: !!screen.touch, isMobile: !!screen.touch}
-      : {viewport: VIEWPORT, deviceScaleFactor: 1};
+      : {viewport: VIEWPORT, deviceScaleFactor: scale};
     const args = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
     if (profile) {
       game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
@@ -226,12 +227,20 @@ class Game {
   }
 
   // A move as a player makes it: the column typed in the player's box, then the button pressed with
-  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar.
+  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar. An empty box is
+  // clicked into; one that kept a refused number is reached as a player corrects it, by Shift+Tab
+  // back from the button the focus came back to, and typed over: Tab selects a box's text.
   async move(player, text, {keyboard = false} = {}) {
     const edit = this.control(`Edit${player}`);
-    await edit.click();
-    await this.page.keyboard.press('Control+A');
+    if (await edit.inputValue() === '') {
+      await edit.click();
+    } else {
+      assert.equal(await this.focused(), `Button${player}`, 'the focus back on the button after the box');
+      await this.page.keyboard.press('Shift+Tab');
+      assert.equal(await this.focused(), `Edit${player}`, 'Shift+Tab from the button goes to its box');
+    }
     await this.page.keyboard.type(text);
+    assert.equal(await edit.inputValue(), text, 'what the box holds as the button is pressed');
     if (keyboard) {
       await this.page.keyboard.press('Tab');
       assert.equal(await this.focused(), `Button${player}`, 'Tab from the box goes to its button');
@@ -294,35 +303,51 @@ class Game {
       .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
   }
 
-  // From now on, takes down what the window's polite live region says, each time it says it.
-  async listen() {
-    await this.page.evaluate(() => {
-      window.tornakelHeard = [];
-      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
-      // A reader says what is added to the region.
-      new MutationObserver(changes => {
-        for (const change of changes)
-          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
-      }).observe(live, {childList: true, subtree: true});
-    });
-  }
-
-  // What the live region has said since the last call.
+  // What a screen reader says of the window's polite live region: it waits until the page is
+  // idle and then reads what the region holds, a line for each of its lines. The browser's
+  // accessibility tree has them as the region's texts.
   async heard() {
-    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+    await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    const session = await this.page.context().newCDPSession(this.page);
+    try {
+      await session.send('Accessibility.enable');
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map(node => [node.nodeId, node]));
+      const {root} = await session.send('DOM.getDocument', {depth: 0});
+      const {nodeId} = await session.send('DOM.querySelector',
+                                          {nodeId: root.nodeId, selector: '.tornakel-window [aria-live="polite"]'});
+      const {node: region} = await session.send('DOM.describeNode', {nodeId});
+      const live = nodes.find(node => node.backendDOMNodeId === region.backendNodeId);
+      assert.ok(live, 'the live region in the accessibility tree');
+      const lines = [];
+      const walk = node => {
+        if (!node) return;
+        if (node.role && node.role.value === 'StaticText' && !node.ignored) {
+          lines.push(node.name ? node.name.value : '');
+          return;
+        }
+        for (const child of node.childIds || []) walk(byId.get(child));
+      };
+      walk(live);
+      return lines;
+    } finally {
+      await session.detach();
+    }
   }
 
-  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface
+  // in the layout's pixels; on a scaled display, the screen's pixel at the top left of each.
   async screenColours(points) {
-    const png = (await this.page.screenshot()).toString('base64');
+    const png = (await this.page.screenshot({scale: 'device'})).toString('base64');
     return this.page.evaluate(async ([png, points]) => {
       const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
       const canvas = new OffscreenCanvas(image.width, image.height);
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
-      return points.map(([x, y]) =>
-        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+      const scale = window.devicePixelRatio;
+      return points.map(([x, y]) => Array.from(
+        context.getImageData(Math.round((surface.x + x) * scale), Math.round((surface.y + y) * scale), 1, 1).data.slice(0, 3)));
     }, [png, points]);
   }
 

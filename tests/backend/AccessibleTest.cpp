@@ -140,8 +140,7 @@ TEST_F(Accessible, AChangeBeforeAnyReaderDescribesNothing)
 
 TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
 {
-    if (!probe::Listener::CanHear())
-        GTEST_SKIP() << "announcements cannot be heard in the test program on this desktop";
+    PROBE_NEEDS(HearsAnnouncements);
     // Red when the listener first reads the tree (which a reader already there has read before).
     core.names[&cells[5]] = CellName(5, "rood");
     core.LookChanged(&cells[5]);
@@ -174,8 +173,7 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
 // A new set of painted items is announced once someone has read the old one.
 TEST_F(Accessible, ANewSetOfItemsIsAnnouncedOnceTheOldOneWasRead)
 {
-    if (!probe::Listener::CanHear())
-        GTEST_SKIP() << "announcements cannot be heard in the test program on this desktop";
+    PROBE_NEEDS(HearsAnnouncements);
     probe::Listener heard(*window);
     ASSERT_EQ(probe::ReadSurface(*window).size(), 6u);
     core.accessible.erase(core.accessible.begin());

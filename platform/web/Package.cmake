@@ -26,6 +26,7 @@ set(tornakel_site_sources
     "platform/web/page/start.js|start.js"
     "platform/web/page/tornakel.css|tornakel.css"
     "platform/web/page/media.js|media.js"
+    "platform/web/page/manifest.webmanifest|manifest.webmanifest"
     "assets/File1.txt|File1.txt"
     "assets/vrolijk.mp3|vrolijk.mp3"
     "assets/champion.mid|champion.mid"
@@ -48,6 +49,19 @@ foreach(pair IN LISTS tornakel_site_sources)
                        COMMAND ${CMAKE_COMMAND} -E copy ${from} ${tornakel_site}/${to}
                        DEPENDS ${from} VERBATIM)
     list(APPEND tornakel_site_files ${tornakel_site}/${to})
+endforeach()
+
+# The icons of the installed app (the manifest's, the home screen's and the tab's), drawn from the
+# desktop's picture at the sizes browsers ask for.
+find_program(TORNAKEL_RSVG_CONVERT rsvg-convert REQUIRED)
+set(tornakel_icon_source ${PROJECT_SOURCE_DIR}/desktop/nl.tornakel.tornakel.svg)
+foreach(size 32 180 192 512)
+    set(icon ${tornakel_site}/icons/tornakel-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${tornakel_site}/icons
+                       COMMAND ${TORNAKEL_RSVG_CONVERT} --width ${size} --height ${size} --output ${icon} ${tornakel_icon_source}
+                       DEPENDS ${tornakel_icon_source} VERBATIM)
+    list(APPEND tornakel_site_files ${icon})
 endforeach()
 add_custom_target(site ALL DEPENDS ${tornakel_site_files})
 

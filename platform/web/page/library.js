@@ -6,6 +6,13 @@
 
 var tornakelPage = {
   $WebPage: {
+    // The codes the program's calls carry, named as in ../PageCalls.h (tests/web/page_codes.test.js
+    // holds the two lists to each other).
+    codes: {
+      Measure: {ClientWidth: 0, ClientHeight: 1, HorzScrollBar: 2, VertScrollBar: 3, CanvasWidth: 4, CanvasHeight: 5},
+      AccessRole: {Label: 0, Graphic: 1, Table: 2},
+      ControlKind: {Edit: 0, Button: 1, Memo: 2},
+    },
     windows: {},
     controls: {},
     box: null,      // the box's parts, made at its first use
@@ -296,13 +303,15 @@ var tornakelPage = {
   web_window_measure: function(id, what) {
     var win = WebPage.windows[id];
     var block = win.block;
+    var measure = WebPage.codes.Measure;
     switch (what) {
-    case 0: return block.clientWidth;
-    case 1: return block.clientHeight;
-    case 2: return block.scrollWidth > block.clientWidth ? 1 : 0;
-    case 3: return block.scrollHeight > block.clientHeight ? 1 : 0;
-    case 4: return win.width;
-    default: return win.height;
+    case measure.ClientWidth: return block.clientWidth;
+    case measure.ClientHeight: return block.clientHeight;
+    case measure.HorzScrollBar: return block.scrollWidth > block.clientWidth ? 1 : 0;
+    case measure.VertScrollBar: return block.scrollHeight > block.clientHeight ? 1 : 0;
+    case measure.CanvasWidth: return win.width;
+    case measure.CanvasHeight: return win.height;
+    default: return 0;
     }
   },
 
@@ -377,9 +386,10 @@ var tornakelPage = {
     var element = document.createElement('div');
     var text = UTF8ToString(name);
     var item = {element: element, box: [left, top], cells: [], rows: []};
-    if (role === 0) {
+    var roles = WebPage.codes.AccessRole;
+    if (role === roles.Label) {
       element.textContent = text;
-    } else if (role === 1) {
+    } else if (role === roles.Graphic) {
       element.setAttribute('role', 'img');
       element.setAttribute('aria-label', text);
     } else {
@@ -439,13 +449,14 @@ var tornakelPage = {
   web_control_new: function(windowId, id, kind, name, left, top, width, height, font, colour, enabled, visible,
                             readOnly, wordWrap, horizontalBar, verticalBar) {
     var win = WebPage.windows[windowId];
+    var kinds = WebPage.codes.ControlKind;
     var element;
-    if (kind === 0) {
+    if (kind === kinds.Edit) {
       element = document.createElement('input');
       element.type = 'text';
       element.autocomplete = 'off';
       element.spellcheck = false;
-    } else if (kind === 1) {
+    } else if (kind === kinds.Button) {
       element = document.createElement('button');
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
@@ -464,7 +475,7 @@ var tornakelPage = {
     element.className = 'tornakel-control';
     element.dataset.name = controlName;
     element.dataset.control = id;
-    if (kind === 0) element.setAttribute('aria-label', controlName);
+    if (kind === kinds.Edit) element.setAttribute('aria-label', controlName);
     element.style.font = UTF8ToString(font);
     WebPage.place(element, left, top, width, height);
     element.disabled = !enabled;
@@ -497,18 +508,20 @@ var tornakelPage = {
   web_control_set_text: function(id, text) {
     var record = WebPage.controls[id];
     var value = UTF8ToString(text);
-    if (record.kind === 1) record.element.textContent = value;
+    if (record.kind === WebPage.codes.ControlKind.Button) record.element.textContent = value;
     else record.element.value = value;
   },
 
   web_control_text_length: function(id) {
     var record = WebPage.controls[id];
-    return lengthBytesUTF8(record.kind === 1 ? record.element.textContent : record.element.value);
+    var button = record.kind === WebPage.codes.ControlKind.Button;
+    return lengthBytesUTF8(button ? record.element.textContent : record.element.value);
   },
 
   web_control_text: function(id, buffer, size) {
     var record = WebPage.controls[id];
-    stringToUTF8(record.kind === 1 ? record.element.textContent : record.element.value, buffer, size);
+    var button = record.kind === WebPage.codes.ControlKind.Button;
+    stringToUTF8(button ? record.element.textContent : record.element.value, buffer, size);
   },
 
   web_control_later: function(id) {
@@ -524,7 +537,7 @@ var tornakelPage = {
     // Under a box the control takes the focus once the box is closed.
     if (WebPage.boxOpen) return;
     record.element.focus({preventScroll: true});
-    if (forTab && record.kind === 0) record.element.select();
+    if (forTab && record.kind === WebPage.codes.ControlKind.Edit) record.element.select();
     // The window scrolls to show the control, as far as it must.
     record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
   },

@@ -7,6 +7,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 
 let chromium;
@@ -22,7 +23,8 @@ const CHROMIUM = '/usr/bin/chromium';
 const VIEWPORT = {width: 1100, height: 760};
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
+               '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only
@@ -59,13 +61,21 @@ function serve(withheld = [], replaced = {}, held = []) {
 
 // Debian's headless Chromium with a fresh profile of its own (Playwright makes one), and scroll
 // bars as a player sees them.
+const LAUNCH = {
+  executablePath: CHROMIUM,
+  ignoreDefaultArgs: ['--hide-scrollbars'],
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+};
+
 function launch() {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    ignoreDefaultArgs: ['--hide-scrollbars'],
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch(LAUNCH);
+}
+
+// The same browser on a profile kept in `folder`, as a player's is (Playwright's own profiles are
+// like a private window's, where nothing can be installed): a browser context, with its first page.
+function launchProfile(folder, page) {
+  return chromium.launchPersistentContext(folder, {...LAUNCH, ...page});
 }
 
 // Counts the beeps: every tone the page starts through Web Audio.
@@ -83,11 +93,20 @@ const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
-  static async open({withheld = [], replaced = {}, held = []} = {}) {
+  // `profile` opens it in a browser with a profile of its own, as a player's is, rather than a
+  // private one.
+  static async open({withheld = [], replaced = {}, held = [], profile = false} = {}) {
     const game = new Game();
     game.server = await serve(withheld, replaced, held);
-    game.browser = await launch();
-    game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: 1});
+    const page = {viewport: VIEWPORT, deviceScaleFactor: 1};
+    if (profile) {
+      game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
+      game.browser = await launchProfile(game.profile, page);
+      game.page = game.browser.pages()[0] || await game.browser.newPage();
+    } else {
+      game.browser = await launch();
+      game.page = await game.browser.newPage(page);
+    }
     game.problems = [];
     game.page.on('pageerror', error => game.problems.push(String(error)));
     await game.page.addInitScript(countBeeps);
@@ -97,6 +116,7 @@ class Game {
 
   async close() {
     await this.browser.close();
+    if (this.profile) fs.rmSync(this.profile, {recursive: true, force: true});
     await new Promise(resolve => this.server.close(resolve));
     assert.deepEqual(this.problems, [], 'errors on the page');
   }
@@ -281,6 +301,7 @@ async function run(scenarios) {
         await game.screenshot(file).catch(() => {});
         console.log(`the page is in ${file}`);
         await game.browser.close().catch(() => {});
+        if (game.profile) fs.rmSync(game.profile, {recursive: true, force: true});
         game.server.close();
       }
     }

@@ -4,9 +4,8 @@
 tornakel_test_suite(qt platform tornakel::backend backend_qt_headers test_support PkgConfig::GST)
 # A layout built into the test program, as the game's is, for the application's own form making.
 tornakel_built_in_layouts(qt_tests FILES qt/Probe.form)
-# The contract's probe and the window tests press keys as the Qt tests press them (qt/QtKeys.h).
-target_include_directories(backend_tests PRIVATE qt)
-target_include_directories(window_tests PRIVATE qt)
+# The tests' probe presses keys as the Qt tests press them (qt/QtKeys.h).
+target_include_directories(test_probe PRIVATE qt)
 
 # The real window under hostile files and random play, and the programs behind tools/soak and
 # tools/valgrind-session.

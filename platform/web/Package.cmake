@@ -27,6 +27,7 @@ set(tornakel_site_sources
     "platform/web/page/tornakel.css|tornakel.css"
     "platform/web/page/media.js|media.js"
     "platform/web/page/manifest.webmanifest|manifest.webmanifest"
+    "platform/web/page/offline.js|offline.js"
     "assets/File1.txt|File1.txt"
     "assets/vrolijk.mp3|vrolijk.mp3"
     "assets/champion.mid|champion.mid"
@@ -65,6 +66,17 @@ foreach(size 32 180 192 512)
 endforeach()
 add_custom_target(site ALL DEPENDS ${tornakel_site_files})
 
+# The service worker that keeps the site for playing offline lists the site's files as the build
+# left them, and is named by their hash (make-worker.js), so it is written after all of them: a file
+# the site gets is one of the site target's, or made by a target this one depends on. It is written
+# only when it changes.
+set(tornakel_worker ${tornakel_site}/service-worker.js)
+add_custom_target(site_worker ALL
+                  COMMAND ${TORNAKEL_NODE} ${PROJECT_SOURCE_DIR}/platform/web/make-worker.js
+                          ${PROJECT_SOURCE_DIR}/platform/web/page/service-worker.js ${tornakel_site}
+                  BYPRODUCTS ${tornakel_worker} VERBATIM)
+add_dependencies(site_worker site tornakel)
+
 # The zip unpacks into a folder of its own.
 set(tornakel_web_package tornakel-${PROJECT_VERSION}-web)
 set(tornakel_web_zip ${CMAKE_BINARY_DIR}/${tornakel_web_package}.zip)
@@ -75,5 +87,5 @@ add_custom_command(OUTPUT ${tornakel_web_zip}
                    COMMAND ${CMAKE_COMMAND} -E chdir ${tornakel_web_staging}
                            ${CMAKE_COMMAND} -E tar cf ${tornakel_web_zip} --format=zip ${tornakel_web_package}
                    COMMAND ${CMAKE_COMMAND} -E rm -rf ${tornakel_web_staging}
-                   DEPENDS tornakel ${tornakel_site_files} VERBATIM)
+                   DEPENDS tornakel ${tornakel_site_files} ${tornakel_worker} site_worker VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${tornakel_web_zip})

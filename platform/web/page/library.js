@@ -61,14 +61,34 @@ var tornakelPage = {
         win.frame = 0;
       }
       // The canvas has a pixel for each of the screen's (a display that scales the page has more
-      // of them than the layout has), and the core paints in the layout's.
-      var scale = window.devicePixelRatio || 1;
+      // of them than the layout has, a window scaled down to fit fewer), and the core paints in
+      // the layout's.
+      var scale = (window.devicePixelRatio || 1) * (win.fit || 1);
       if (win.canvas.width !== Math.round(win.width * scale)) {
         win.canvas.width = Math.round(win.width * scale);
         win.canvas.height = Math.round(win.height * scale);
       }
       win.context.setTransform(scale, 0, 0, scale, 0, 0);
       _web_paint(win.id);
+    },
+
+    // On a screen smaller than the window (a tablet's, a phone's), the window is shown whole:
+    // scaled down to fit with the page's margin, its layout unchanged inside, as a desktop zoomed
+    // out would show it. The player can still pinch to zoom in. On a screen as large as the window,
+    // nothing changes.
+    fit: function(win) {
+      var block = win.block;
+      var page = document.documentElement;
+      if (WebPage.margin === undefined) WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
+      var margin = 2 * WebPage.margin;
+      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin), page.clientHeight / (block.offsetHeight + margin));
+      if (fit === (win.fit || 1)) return;
+      win.fit = fit;
+      var scaled = fit < 1;
+      document.body.style.padding = scaled ? WebPage.margin * fit + 'px' : '';
+      block.style.transform = scaled ? 'scale(' + fit + ')' : '';
+      // The room the window does not take on the page is given back, so the page does not scroll.
+      block.style.marginBottom = scaled ? (fit - 1) * block.offsetHeight + 'px' : '';
     },
 
     setExtent: function(win, width, height) {
@@ -242,8 +262,11 @@ var tornakelPage = {
       }
     });
     // A display that scales the page anew (the player zooms) has the canvas painted again for it.
+    // Turned, a tablet or phone has the window fitted anew.
     window.addEventListener('resize', function() {
-      if (WebPage.windows[id] === win) WebPage.paintSoon(win);
+      if (WebPage.windows[id] !== win) return;
+      if (block.style.display !== 'none') WebPage.fit(win);
+      WebPage.paintSoon(win);
     });
     // Tab on the page around the window (after a press beside it) goes to the window, as the
     // window's own would.
@@ -289,6 +312,7 @@ var tornakelPage = {
     var win = WebPage.windows[id];
     win.block.style.display = show ? '' : 'none';
     if (show) {
+      WebPage.fit(win);
       performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.

@@ -28,34 +28,61 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only
-// once `server.release()` is called.
-function serve(withheld = [], replaced = {}, held = []) {
+// once `server.release()` is called. The site is at `folder` of the server (its top by default);
+// `server.site` is the folder served, `server.withheld` what it lacks, and while `server.down` is
+// set the server answers nothing, each connection dropped, as a network that is gone. As any
+// static server, it says when a file was last changed, and sends it again only when it has changed
+// since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as they are sent.
+function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
   let released = null;
   const releasing = new Promise(resolve => (released = resolve));
   const server = http.createServer(async (request, response) => {
+    if (server.down) {
+      request.socket.destroy();
+      return;
+    }
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (!name.startsWith(folder)) {
+      response.writeHead(404).end();
+      return;
+    }
+    name = name.slice(folder.length - 1);
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
+    const site = server.site;
+    const file = path.join(site, path.normalize(name));
+    const relative = path.relative(site, file).split(path.sep).join('/');
+    if (!file.startsWith(site + path.sep) || server.withheld.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
     if (held.includes(path.basename(file))) await releasing;
+    const type = TYPES[path.extname(file)] || 'application/octet-stream';
     if (path.basename(file) in replaced) {
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      server.sent.push(relative);
+      response.writeHead(200, {'Content-Type': type});
       response.end(replaced[path.basename(file)]);
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
+    fs.stat(file, (error, stat) => {
+      if (error || !stat.isFile()) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-      response.end(data);
+      const modified = stat.mtime.toUTCString();
+      if (request.headers['if-modified-since'] === modified) {
+        response.writeHead(304, {'Last-Modified': modified}).end();
+        return;
+      }
+      server.sent.push(relative);
+      response.writeHead(200, {'Content-Type': type, 'Content-Length': stat.size, 'Last-Modified': modified});
+      fs.createReadStream(file).pipe(response);
     });
   });
   server.release = released;
+  server.site = SITE;
+  server.withheld = withheld;
+  server.down = false;
+  server.sent = [];
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -94,24 +121,47 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `profile` opens it in a browser with a profile of its own, as a player's is, rather than a
-  // private one.
-  static async open({withheld = [], replaced = {}, held = [], profile = false} = {}) {
+  // private one; `folder` has the server serve the site there; `screen` gives the page the screen
+  // of a tablet or a phone ({width, height, scale: its pixels to the page's, touch: a touch screen
+  // and a mobile browser's viewport}); `host` is a name the browser finds the server at, other than
+  // this machine's own; `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed
+  // in to 200 %.
+  static async open({withheld = [], replaced = {}, held = [], profile = false, folder = '/', screen = null,
+                     host = null, scale = 1} = {}) {
     const game = new Game();
-    game.server = await serve(withheld, replaced, held);
-    const page = {viewport: VIEWPORT, deviceScaleFactor: 1};
+    game.server = await serve(withheld, replaced, held, {folder});
+    const page = screen
+      ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale || 1,
+         hasTouch: !!screen.touch, isMobile: !!screen.touch}
+      : {viewport: VIEWPORT, deviceScaleFactor: scale};
+    const args = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
     if (profile) {
       game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
-      game.browser = await launchProfile(game.profile, page);
+      game.browser = await launchProfile(game.profile, {...page, args: [...LAUNCH.args, ...args]});
       game.page = game.browser.pages()[0] || await game.browser.newPage();
     } else {
-      game.browser = await launch();
+      game.browser = await chromium.launch({...LAUNCH, args: [...LAUNCH.args, ...args]});
       game.page = await game.browser.newPage(page);
     }
-    game.problems = [];
-    game.page.on('pageerror', error => game.problems.push(String(error)));
-    await game.page.addInitScript(countBeeps);
-    await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
+    game.address = `http://${host || '127.0.0.1'}:${game.server.address().port}${folder}`;
+    await game.watch();
+    await game.page.goto(game.address);
     return game;
+  }
+
+  async watch() {
+    this.problems = this.problems || [];
+    this.page.on('pageerror', error => this.problems.push(String(error)));
+    await this.page.addInitScript(countBeeps);
+  }
+
+  // The player closes the page and opens it again in the same browser (opened with a profile).
+  async reopen() {
+    const context = this.page.context();
+    await this.page.close();
+    this.page = await context.newPage();
+    await this.watch();
+    await this.page.goto(this.address);
   }
 
   async close() {
@@ -130,7 +180,9 @@ class Game {
     await this.page.waitForFunction(() => {
       const canvas = document.querySelector('.tornakel-window canvas');
       if (!canvas || canvas.closest('.tornakel-window').style.display === 'none') return false;
-      const [r, g, b] = canvas.getContext('2d').getImageData(248, 192, 1, 1).data;
+      // The canvas has a pixel for each of the screen's, more or fewer than the layout's.
+      const k = canvas.width / canvas.offsetWidth;
+      const [r, g, b] = canvas.getContext('2d').getImageData(Math.round(248 * k), Math.round(192 * k), 1, 1).data;
       return r === 255 && g === 255 && b === 255;
     });
   }
@@ -138,12 +190,15 @@ class Game {
   // The board as six strings, top row first: "." white, "R" red, "Y" yellow, "?" other.
   async cells() {
     const colours = await this.page.evaluate(() => {
-      const context = document.querySelector('.tornakel-window canvas').getContext('2d');
+      const canvas = document.querySelector('.tornakel-window canvas');
+      const context = canvas.getContext('2d');
+      const k = canvas.width / canvas.offsetWidth;
+      const at = value => Math.round(value * k);
       const rows = [];
       for (let row = 0; row < 6; ++row) {
         const line = [];
         for (let column = 0; column < 7; ++column)
-          line.push(Array.from(context.getImageData(248 + 64 * column, 192 + 64 * row, 1, 1).data.slice(0, 3)).join());
+          line.push(Array.from(context.getImageData(at(248 + 64 * column), at(192 + 64 * row), 1, 1).data.slice(0, 3)).join());
         rows.push(line);
       }
       return rows;
@@ -172,12 +227,20 @@ class Game {
   }
 
   // A move as a player makes it: the column typed in the player's box, then the button pressed with
-  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar.
+  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar. An empty box is
+  // clicked into; one that kept a refused number is reached as a player corrects it, by Shift+Tab
+  // back from the button the focus came back to, and typed over: Tab selects a box's text.
   async move(player, text, {keyboard = false} = {}) {
     const edit = this.control(`Edit${player}`);
-    await edit.click();
-    await this.page.keyboard.press('Control+A');
+    if (await edit.inputValue() === '') {
+      await edit.click();
+    } else {
+      assert.equal(await this.focused(), `Button${player}`, 'the focus back on the button after the box');
+      await this.page.keyboard.press('Shift+Tab');
+      assert.equal(await this.focused(), `Edit${player}`, 'Shift+Tab from the button goes to its box');
+    }
     await this.page.keyboard.type(text);
+    assert.equal(await edit.inputValue(), text, 'what the box holds as the button is pressed');
     if (keyboard) {
       await this.page.keyboard.press('Tab');
       assert.equal(await this.focused(), `Button${player}`, 'Tab from the box goes to its button');
@@ -240,35 +303,51 @@ class Game {
       .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
   }
 
-  // From now on, takes down what the window's polite live region says, each time it says it.
-  async listen() {
-    await this.page.evaluate(() => {
-      window.tornakelHeard = [];
-      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
-      // A reader says what is added to the region.
-      new MutationObserver(changes => {
-        for (const change of changes)
-          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
-      }).observe(live, {childList: true, subtree: true});
-    });
-  }
-
-  // What the live region has said since the last call.
+  // What a screen reader says of the window's polite live region: it waits until the page is
+  // idle and then reads what the region holds, a line for each of its lines. The browser's
+  // accessibility tree has them as the region's texts.
   async heard() {
-    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+    await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    const session = await this.page.context().newCDPSession(this.page);
+    try {
+      await session.send('Accessibility.enable');
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map(node => [node.nodeId, node]));
+      const {root} = await session.send('DOM.getDocument', {depth: 0});
+      const {nodeId} = await session.send('DOM.querySelector',
+                                          {nodeId: root.nodeId, selector: '.tornakel-window [aria-live="polite"]'});
+      const {node: region} = await session.send('DOM.describeNode', {nodeId});
+      const live = nodes.find(node => node.backendDOMNodeId === region.backendNodeId);
+      assert.ok(live, 'the live region in the accessibility tree');
+      const lines = [];
+      const walk = node => {
+        if (!node) return;
+        if (node.role && node.role.value === 'StaticText' && !node.ignored) {
+          lines.push(node.name ? node.name.value : '');
+          return;
+        }
+        for (const child of node.childIds || []) walk(byId.get(child));
+      };
+      walk(live);
+      return lines;
+    } finally {
+      await session.detach();
+    }
   }
 
-  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface
+  // in the layout's pixels; on a scaled display, the screen's pixel at the top left of each.
   async screenColours(points) {
-    const png = (await this.page.screenshot()).toString('base64');
+    const png = (await this.page.screenshot({scale: 'device'})).toString('base64');
     return this.page.evaluate(async ([png, points]) => {
       const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
       const canvas = new OffscreenCanvas(image.width, image.height);
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
-      return points.map(([x, y]) =>
-        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+      const scale = window.devicePixelRatio;
+      return points.map(([x, y]) => Array.from(
+        context.getImageData(Math.round((surface.x + x) * scale), Math.round((surface.y + y) * scale), 1, 1).data.slice(0, 3)));
     }, [png, points]);
   }
 

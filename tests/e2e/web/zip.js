@@ -18,6 +18,7 @@ const zip = path.resolve(process.env.TORNAKEL_WEB_ZIP);
 const top = path.basename(zip, '.zip');
 const FILES = [
   'index.html', 'start.js', 'tornakel.css', 'tornakel.js', 'tornakel.wasm', 'media.js', 'manifest.webmanifest',
+  'offline.js', 'service-worker.js',
   'icons/tornakel-32.png', 'icons/tornakel-180.png', 'icons/tornakel-192.png', 'icons/tornakel-512.png',
   'File1.txt', 'vrolijk.mp3', 'champion.mid', 'README.txt',
   'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js', 'TimGM6mb.sf2',

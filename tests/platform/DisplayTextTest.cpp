@@ -1,7 +1,7 @@
 // Bytes from a single-byte text file as the player sees them: UTF-8 where the whole text is valid
 // UTF-8, Windows-1252 otherwise; and a text box's lines as its rows.
 
-#include "StdCtrls.h"
+#include "TextDecoding.h"
 
 #include <gtest/gtest.h>
 

@@ -373,6 +373,8 @@ var tornakelPage = {
     win.block.style.display = show ? '' : 'none';
     if (show) {
       WebPage.fit(win);
+      // The moment the window shows: the service worker is registered after it (offline.js), and
+      // bench/web measures the start to it.
       performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.

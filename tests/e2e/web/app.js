@@ -204,6 +204,11 @@ const scenarios = {
       assert.ok(copies[cache].includes(name), `${name} kept`);
     assert.ok(!copies[cache].some(name => name === 'README.txt' || name.startsWith('licences/')),
               "the zip's own files left out");
+    // The worker was only asked for once the window was on the screen.
+    const shown = await game.page.evaluate(() =>
+      performance.timeOrigin + performance.getEntriesByName('tornakel-shown')[0].startTime);
+    const worker = game.server.asked.find(request => request.name === '/service-worker.js');
+    assert.ok(worker.at >= shown, `the worker asked for ${worker.at - shown} ms after the window showed`);
     // The worker asked the server only whether the files the page had fetched were still the same
     // (the page itself it fetched by its name, index.html, where the browser had it by its folder's).
     const sent = game.server.sent.filter((name, i, all) => all.indexOf(name) !== i && name !== 'index.html');

@@ -32,7 +32,8 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // `server.site` is the folder served, `server.withheld` what it lacks, and while `server.down` is
 // set the server answers nothing, each connection dropped, as a network that is gone. As any
 // static server, it says when a file was last changed, and sends it again only when it has changed
-// since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as they are sent.
+// since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as they are sent, and
+// `server.asked` every request, with when it came (Date.now()).
 function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
   let released = null;
   const releasing = new Promise(resolve => (released = resolve));
@@ -42,6 +43,7 @@ function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
       return;
     }
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    server.asked.push({name, at: Date.now()});
     if (!name.startsWith(folder)) {
       response.writeHead(404).end();
       return;
@@ -83,6 +85,7 @@ function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
   server.withheld = withheld;
   server.down = false;
   server.sent = [];
+  server.asked = [];
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

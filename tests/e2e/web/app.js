@@ -70,7 +70,7 @@ async function playToTheTune(game) {
 
 // The text file's first line, as the memo shows it.
 async function firstLine(game) {
-  return (await game.control('Memo1').inputValue()).split('\n')[0];
+  return (await game.control('Memo1').innerText()).split('\n')[0];
 }
 
 // The screens of tablets and phones, each way up: their size in the page's pixels, two of the
@@ -217,7 +217,7 @@ const scenarios = {
     await offline(game);
     await game.page.reload();
     await game.started();
-    assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text file, offline');
+    assert.match(await game.control('Memo1').innerText(), /Tornakel/, 'the text file, offline');
     await playToTheTune(game);
     await game.control('Button4').click();
     await game.page.waitForFunction(() => TornakelMedia.level() > 0.01, null, {timeout: 5000})
@@ -296,7 +296,7 @@ const scenarios = {
     const missing = async () => {
       await game.answer('File not found.', {error: true});
       await game.started();
-      assert.equal(await game.control('Memo1').inputValue(), '');
+      assert.equal(await game.control('Memo1').innerText(), '');
       await redWins(game);
       await game.answer('No such file or directory.', {error: true});
     };
@@ -309,7 +309,7 @@ const scenarios = {
     game.server.withheld = [];
     await game.page.reload();
     await game.started();
-    assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text file, once the server has it');
+    assert.match(await game.control('Memo1').innerText(), /Tornakel/, 'the text file, once the server has it');
   },
 
   // Where the browser has no service workers (a page from a server by its name, without https), the

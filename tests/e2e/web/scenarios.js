@@ -162,7 +162,7 @@ const scenarios = {
     const game = await open();
     await game.started();
     assert.deepEqual(await game.cells(), EMPTY);
-    assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text of File1.txt beside the board');
+    assert.match(await game.control('Memo1').innerText(), /Tornakel/, 'the text of File1.txt beside the board');
     assert.equal(await game.turn(), 1);
     assert.equal(await game.focused(), 'Memo1', 'the first control in tab order has the focus');
     // The window is the layout's inside, 961 by 642; the memo reaches beyond it, so the window
@@ -246,7 +246,7 @@ const scenarios = {
     await game.answer('File not found.', {error: true});
     // Then the window, with an empty memo and a board ready to play on.
     await game.started();
-    assert.equal(await game.control('Memo1').inputValue(), '');
+    assert.equal(await game.control('Memo1').innerText(), '');
     await play(game, [[1, 2]]);
   },
 
@@ -265,7 +265,7 @@ const scenarios = {
     const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];
     const game = await open({replaced: {'File1.txt': Buffer.from(lines.join('\r\n') + '\r\n', 'latin1')}});
     await game.started();
-    assert.equal(await game.control('Memo1').inputValue(), lines.join('\n'));
+    assert.equal(await game.control('Memo1').innerText(), lines.join('\n'));
     assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
     assert.equal(await game.page.evaluate(() => window.ran), undefined, 'a script ran');
   },

@@ -144,6 +144,7 @@ TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
 // Before any reader, a change costs nothing.
 TEST_F(Accessible, AChangeBeforeAnyReaderDescribesNothing)
 {
+    PROBE_NEEDS(AssistiveTechnologyAsks);
     core.names[&cells[5]] = CellName(5, "rood");
     core.LookChanged(&cells[5]);
     core.ItemsChanged();

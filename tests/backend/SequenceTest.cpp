@@ -124,6 +124,7 @@ TEST_F(Sequence, TheFirstShowIsToldOnceDuringShowWithTheWindowShowing)
 // read, it returns first, and the first is still open under it and returns once closed.
 TEST_F(Sequence, ABoxOpenedWhileAnotherIsOpenStandsOverItAndReturnsFirst)
 {
+    PROBE_NEEDS(BoxOverBox);
     ShowWindow();
     std::vector<std::string> returned;
     probe::SeenBox inner;

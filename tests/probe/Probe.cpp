@@ -18,6 +18,7 @@ const char* NameOf(Capability capability)
     case Capability::ClosableWindow: return "a window a player closes from its frame";
     case Capability::KeysToAnyControl: return "keys handed to a control without the focus";
     case Capability::TableNumbering: return "a table that tells a reader each cell's row and column";
+    case Capability::BoxOverBox: return "a box opened while another stands";
     }
     return "(unnamed)";
 }

@@ -43,6 +43,8 @@ enum class Capability {
     KeysToAnyControl,
     // A table that tells a reader each cell's row and column (ReadItem::row, column).
     TableNumbering,
+    // A box the program opens while another of its boxes stands, over it.
+    BoxOverBox,
 };
 bool Has(Capability capability);
 // How a skipped test names what it needed.

@@ -293,6 +293,9 @@ var tornakelPage = {
     WebPage.setExtent(win, width, height);
 
     block.addEventListener('focusin', function(event) {
+      // The browser gives the focus back to where it was as a box closes; where the program put it
+      // while the box stood is where it goes (restoreFocus).
+      if (WebPage.boxOpen) return;
       var control = event.target.dataset.control;
       win.focused = control ? Number(control) : null;
     });

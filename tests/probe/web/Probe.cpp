@@ -113,8 +113,7 @@ EM_JS(int, probe_control_flag, (int control, int what), {
 EM_JS(int, probe_window_of, (int control), { return WebPage.controls[control].window; });
 EM_JS(void, probe_control_focus, (int control), { WebPage.controls[control].element.focus(); });
 EM_JS(int, probe_control_text, (int control), {
-    const record = WebPage.controls[control];
-    Module.probeAnswer = record.kind === 1 ? record.element.textContent : record.element.value;
+    Module.probeAnswer = WebPage.textOf(WebPage.controls[control]);
     return 0;
 });
 
@@ -232,7 +231,8 @@ const char* KeyName(Key key)
 // accessibility tree is read from outside the program, which hears no announcements itself (the
 // scenarios in tests/e2e/web read the live region as a reader does), and is the page's, made
 // when the window shows, not asked of the program when a reader reads. The page paints the
-// window's canvas whole, a frame at a time.
+// window's canvas whole, a frame at a time. The program's stack is suspended while a box stands,
+// and one box waits at a time: nothing of the program runs then that could open another.
 bool Has(Capability capability)
 {
     switch (capability) {
@@ -242,6 +242,7 @@ bool Has(Capability capability)
     case Capability::TableNumbering: return true;
     case Capability::HearsAnnouncements:
     case Capability::AssistiveTechnologyAsks:
+    case Capability::BoxOverBox:
     case Capability::RepaintsOnlyWhatIsAsked:
     case Capability::ResizableWindow:
     case Capability::ClosableWindow: return false;

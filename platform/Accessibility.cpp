@@ -1,8 +1,9 @@
 #include "Accessibility.h"
 
 #include "ExtCtrls.h"
-#include "Forms.h"
+#include "Form.h"
 #include "StdCtrls.h"
+#include "TextDecoding.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
-#include "Forms.h"
+#include "Application.h"
+#include "Form.h"
 #include "MPlayer.h"
 #include "SysUtils.h"
 #include "backend/Backend.h"

@@ -1,6 +1,6 @@
 #include "Controls.h"
 #include "BackendTypes.h"
-#include "Forms.h"
+#include "Form.h"
 #include "Published.h"
 
 #include <algorithm>

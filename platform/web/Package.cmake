@@ -26,6 +26,8 @@ set(tornakel_site_sources
     "platform/web/page/start.js|start.js"
     "platform/web/page/tornakel.css|tornakel.css"
     "platform/web/page/media.js|media.js"
+    "platform/web/page/manifest.webmanifest|manifest.webmanifest"
+    "platform/web/page/offline.js|offline.js"
     "assets/File1.txt|File1.txt"
     "assets/vrolijk.mp3|vrolijk.mp3"
     "assets/champion.mid|champion.mid"
@@ -49,7 +51,31 @@ foreach(pair IN LISTS tornakel_site_sources)
                        DEPENDS ${from} VERBATIM)
     list(APPEND tornakel_site_files ${tornakel_site}/${to})
 endforeach()
+
+# The icons of the installed app (the manifest's, the home screen's and the tab's), drawn from the
+# desktop's picture at the sizes browsers ask for.
+find_program(TORNAKEL_RSVG_CONVERT rsvg-convert REQUIRED)
+set(tornakel_icon_source ${PROJECT_SOURCE_DIR}/desktop/nl.tornakel.tornakel.svg)
+foreach(size 32 180 192 512)
+    set(icon ${tornakel_site}/icons/tornakel-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${tornakel_site}/icons
+                       COMMAND ${TORNAKEL_RSVG_CONVERT} --width ${size} --height ${size} --output ${icon} ${tornakel_icon_source}
+                       DEPENDS ${tornakel_icon_source} VERBATIM)
+    list(APPEND tornakel_site_files ${icon})
+endforeach()
 add_custom_target(site ALL DEPENDS ${tornakel_site_files})
+
+# The service worker that keeps the site for playing offline lists the site's files as the build
+# left them, and is named by their hash (make-worker.js), so it is written after all of them: a file
+# the site gets is one of the site target's, or made by a target this one depends on. It is written
+# only when it changes.
+set(tornakel_worker ${tornakel_site}/service-worker.js)
+add_custom_target(site_worker ALL
+                  COMMAND ${TORNAKEL_NODE} ${PROJECT_SOURCE_DIR}/platform/web/make-worker.js
+                          ${PROJECT_SOURCE_DIR}/platform/web/page/service-worker.js ${tornakel_site}
+                  BYPRODUCTS ${tornakel_worker} VERBATIM)
+add_dependencies(site_worker site tornakel)
 
 # The zip unpacks into a folder of its own.
 set(tornakel_web_package tornakel-${PROJECT_VERSION}-web)
@@ -61,5 +87,5 @@ add_custom_command(OUTPUT ${tornakel_web_zip}
                    COMMAND ${CMAKE_COMMAND} -E chdir ${tornakel_web_staging}
                            ${CMAKE_COMMAND} -E tar cf ${tornakel_web_zip} --format=zip ${tornakel_web_package}
                    COMMAND ${CMAKE_COMMAND} -E rm -rf ${tornakel_web_staging}
-                   DEPENDS tornakel ${tornakel_site_files} VERBATIM)
+                   DEPENDS tornakel ${tornakel_site_files} ${tornakel_worker} site_worker VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${tornakel_web_zip})

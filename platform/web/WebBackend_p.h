@@ -17,7 +17,32 @@ namespace webbackend {
 std::string CssFont(const backend::Font& font);
 int Rgb(backend::Colour colour);
 
-class WebWindow;
+inline int Flag(bool set)
+{
+    return set ? 1 : 0;
+}
+
+// The number the page knows a new window or control by.
+int NewPageId();
+
+// The core's painting on a window's canvas, for as long as one paint lasts.
+class WebCanvas : public backend::Canvas {
+public:
+    WebCanvas(int window, backend::Rect bounds);
+
+    backend::Rect Bounds() const override;
+    void FillRect(const backend::Rect& box, backend::Colour colour) override;
+    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
+              backend::Colour colour) override;
+
+private:
+    void Shape(bool round, const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush);
+
+    int window_;
+    backend::Rect bounds_;
+};
 
 class WebControlPeer : public backend::ControlPeer {
 public:
@@ -79,6 +104,7 @@ public:
 private:
     int id_;
     backend::WindowEvents& events_;
+    bool showing_ = false;
     bool shownOnce_ = false;
 };
 

@@ -21,19 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The page's side: page/media-library.js.
-extern "C" {
-// Opens `size` bytes of the file `fileName` in device `id`, closing what it had open; returns
-// once the page knows. -1: open; else the length of the failure's text, which comes next.
-int web_media_open(int id, const char* fileName, const char* bytes, int size);
-void web_media_failure(char* buffer, int size);
-void web_media_play(int id);
-void web_media_close(int id);
-// The device goes: what it has open closes.
-void web_media_forget(int id);
-void web_media_warm_up();
-}
-
 namespace webbackend {
 
 namespace {

@@ -17,5 +17,6 @@ add_test(NAME windows.ProgramResources
 set_tests_properties(windows.ProgramResources PROPERTIES LABELS windows FIXTURES_REQUIRED wine TIMEOUT 120)
 
 add_subdirectory(e2e/windows)
-# The contract's probe reads the surface as a screen reader does (win32/AccessibleReading.h).
-target_include_directories(backend_tests PRIVATE win32)
+# The tests' probe reads the surface as a screen reader does (win32/AccessibleReading.h) and
+# catches the system's boxes as the Windows tests do (win32/WindowFixture.h).
+target_include_directories(test_probe PRIVATE win32)

@@ -5,7 +5,6 @@
 
 #include "BackendTypes.h"
 #include "BuiltInLayouts.h"
-#include "Driver.h"
 
 #include <cmath>
 #include <optional>
@@ -220,8 +219,9 @@ TEST_F(BareStartTest, AWindowFaceOfAnotherTextHeightScalesTheWholeLayoutByItsRat
         else
             EXPECT_EQ(is.fontHeight, form.Font.Height.Get());
         const TControl* control = form.FindControl(was.name);
-        if (const std::optional<driver::Box> place = driver::PlaceOf(control)) {
-            EXPECT_EQ(std::vector<int>({place->left, place->top, place->width, place->height}),
+        if (const backend::ControlPeer* peer = control->Peer()) {
+            const backend::Rect place = probe::SurfacePlaceOf(*peer);
+            EXPECT_EQ(std::vector<int>({place.left, place.top, place.width, place.height}),
                       std::vector<int>({is.left, is.top, is.width, is.height}))
                 << "the control's own window where the control says";
         }
@@ -255,8 +255,9 @@ TEST_F(WindowTest, EveryControlHasItsPlaceCaptionFontColourAndTabOrder)
         EXPECT_TRUE(control->Enabled || control == Form1->Button2 || control == Form1->Edit2);
 
         // Windowed controls are where the control says.
-        if (const std::optional<driver::Box> place = driver::PlaceOf(control)) {
-            EXPECT_EQ(std::vector<int>({place->left, place->top, place->width, place->height}),
+        if (const backend::ControlPeer* peer = control->Peer()) {
+            const backend::Rect place = probe::SurfacePlaceOf(*peer);
+            EXPECT_EQ(std::vector<int>({place.left, place.top, place.width, place.height}),
                       std::vector<int>({want.left, want.top, want.width, want.height}));
         }
     }

@@ -2,7 +2,6 @@
 // the music buttons, and missing files. A media player that stopped raising on a missing file
 // fails them.
 
-#include "Driver.h"
 #include "WindowFixture.h"
 
 using namespace windowtest;
@@ -150,7 +149,7 @@ TEST_F(Sound, ClosingTheWindowClosesBothPlayersAtOnce)
     ASSERT_TRUE(Form1->MediaPlayer2->IsOpen());
 
     // Before the program's loop ends and its forms go: the sound must not outlast the window.
-    driver::CloseWindow(Form1);
+    probe::Close(*Form1->Window());
     EXPECT_FALSE(Form1->Showing());
     EXPECT_FALSE(Form1->MediaPlayer1->IsOpen()) << "the music plays on after the window closed";
     EXPECT_FALSE(Form1->MediaPlayer2->IsOpen()) << "the tune plays on after the window closed";

@@ -3,7 +3,6 @@
 
 #include "WindowFixture.h"
 
-#include "Driver.h"
 
 #include <cstdint>
 #include <fstream>
@@ -47,7 +46,8 @@ std::vector<std::string> LinesOfFile(const fs::path& path)
 // What the memo's widget shows, once the text has reached it.
 std::string MemoWidgetText()
 {
-    return driver::ShownText(Form1->Memo1);
+    probe::Settle(std::chrono::milliseconds(0));
+    return probe::TextOf(*Form1->Memo1->Peer());
 }
 
 std::string OnOff(bool on) { return on ? "true" : "false"; }
@@ -56,8 +56,8 @@ std::string OnOff(bool on) { return on ? "true" : "false"; }
 // at the middle of each of its four edges.
 std::pair<std::string, std::string> PaintedGrid()
 {
-    const driver::Image image = driver::GrabSurface(Form1);
-    constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
+    const probe::Image image = probe::GrabSurface(*Form1->Window());
+    constexpr backend::Colour white{255, 255, 255}, black{0, 0, 0};
     std::string notWhite, notBlack;
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 7; ++column) {
@@ -225,7 +225,7 @@ TEST_F(BareStartTest, TheMemoHoldsTheFilesLinesTheMomentTheWindowShows)
     scratch_.Write("File1.txt", file);
     CreateWindow();
     Form1->Show();
-    const std::size_t heldWhenShown = driver::TextNow(Form1->Memo1).size();
+    const std::size_t heldWhenShown = probe::TextOf(*Form1->Memo1->Peer()).size();
     const std::string lines = Joined(Form1->Memo1->Lines.Lines());
     EXPECT_EQ(heldWhenShown, lines.size()) << "the memo was filled after the window showed";
     EXPECT_EQ(MemoWidgetText(), lines) << "and holds the lines, once, afterwards";
@@ -269,14 +269,13 @@ TEST_F(WindowTest, WideningTheWindowUntilTheMemoShowsRemovesTheScrollBarAndMoves
 {
     ShowWindow();
     ASSERT_TRUE(Form1->HorzScrollBarVisible());
-    const std::optional<driver::Box> memo = driver::PlaceOf(Form1->Memo1);
-    ASSERT_TRUE(memo.has_value());
+    const backend::Rect memo = probe::SurfacePlaceOf(*Form1->Memo1->Peer());
 
-    driver::SetInsideWidth(Form1, 1049 + 40);
+    probe::SetInsideWidth(*Form1->Window(), 1049 + 40);
 
     EXPECT_GE(Form1->ClientWidth(), 1049);
     EXPECT_FALSE(Form1->HorzScrollBarVisible());
-    EXPECT_EQ(driver::PlaceOf(Form1->Memo1), memo);
+    EXPECT_EQ(probe::SurfacePlaceOf(*Form1->Memo1->Peer()), memo);
     EXPECT_EQ(std::pair(Form1->Shape1->Left.Get(), Form1->Shape1->Top.Get()), std::pair(216, 160));
 }
 
@@ -284,9 +283,9 @@ TEST_F(WindowTest, EnterAndEscapeInAnEntryBoxPressNoButton)
 {
     ShowWindow();
     Form1->Edit1->Text = "4";
-    for (driver::Key key : {driver::Key::Return, driver::Key::KeypadEnter, driver::Key::Escape})
-        driver::SendKey(Form1->Edit1, key);
-    driver::RunEvents();
+    for (probe::Key key : {probe::Key::Return, probe::Key::KeypadEnter, probe::Key::Escape})
+        probe::PressOn(*Form1->Edit1->Peer(), key);
+    probe::Settle(std::chrono::milliseconds(0));
     EXPECT_EQ(recorder_.Journal, Journal{});
     EXPECT_EQ(Describe(Board), Describe(NewGameBoard()));
     EXPECT_EQ(PlayerToMove(), 1);

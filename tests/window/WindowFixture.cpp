@@ -1,6 +1,5 @@
 #include "WindowFixture.h"
 
-#include "Driver.h"
 #include "FindFour.h"
 
 #include <sstream>
@@ -48,8 +47,8 @@ int PlayerToMove()
 void Press(TButton* button)
 {
     // The button's own window follows the control's flag; a disabled one ignores the press.
-    ASSERT_EQ(driver::TakesPress(button), button->Enabled.Get()) << button->Name;
-    driver::Click(button);
+    ASSERT_EQ(probe::TakesPress(*button->Peer()), button->Enabled.Get()) << button->Name;
+    probe::Click(*button->Peer());
 }
 
 void Play(int player, const std::string& text)
@@ -211,7 +210,7 @@ void WindowTest::CreateWindow()
 void WindowTest::ShowWindow()
 {
     Form1->Show();
-    driver::RunEvents();
+    probe::Settle(std::chrono::milliseconds(0));
 }
 
 void WindowTest::TearDown()

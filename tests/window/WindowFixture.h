@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "GameStart.h"
+#include "Probe.h"
 #include "Scratch.h"
 #include "Unit1.h"
 
@@ -21,6 +22,7 @@
 namespace windowtest {
 
 namespace fs = std::filesystem;
+namespace probe = contract::probe;
 
 // ---- what a player sees and hears ----
 

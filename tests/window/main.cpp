@@ -1,5 +1,5 @@
-#include "Driver.h"
 #include "Forms.h"
+#include "Probe.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    windowtest::driver::Toolkit toolkit(argc, argv);
+    contract::probe::Toolkit toolkit;
     Application->Initialize();
     const int result = RUN_ALL_TESTS();
     Application->DestroyForms();

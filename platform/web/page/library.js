@@ -6,6 +6,13 @@
 
 var tornakelPage = {
   $WebPage: {
+    // The codes the program's calls carry, named as in ../PageCalls.h (tests/web/page_codes.test.js
+    // holds the two lists to each other).
+    codes: {
+      Measure: {ClientWidth: 0, ClientHeight: 1, HorzScrollBar: 2, VertScrollBar: 3, CanvasWidth: 4, CanvasHeight: 5},
+      AccessRole: {Label: 0, Graphic: 1, Table: 2},
+      ControlKind: {Edit: 0, Button: 1, Memo: 2},
+    },
     windows: {},
     controls: {},
     box: null,      // the box's parts, made at its first use
@@ -54,14 +61,34 @@ var tornakelPage = {
         win.frame = 0;
       }
       // The canvas has a pixel for each of the screen's (a display that scales the page has more
-      // of them than the layout has), and the core paints in the layout's.
-      var scale = window.devicePixelRatio || 1;
+      // of them than the layout has, a window scaled down to fit fewer), and the core paints in
+      // the layout's.
+      var scale = (window.devicePixelRatio || 1) * (win.fit || 1);
       if (win.canvas.width !== Math.round(win.width * scale)) {
         win.canvas.width = Math.round(win.width * scale);
         win.canvas.height = Math.round(win.height * scale);
       }
       win.context.setTransform(scale, 0, 0, scale, 0, 0);
       _web_paint(win.id);
+    },
+
+    // On a screen smaller than the window (a tablet's, a phone's), the window is shown whole:
+    // scaled down to fit with the page's margin, its layout unchanged inside, as a desktop zoomed
+    // out would show it. The player can still pinch to zoom in. On a screen as large as the window,
+    // nothing changes.
+    fit: function(win) {
+      var block = win.block;
+      var page = document.documentElement;
+      if (WebPage.margin === undefined) WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
+      var margin = 2 * WebPage.margin;
+      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin), page.clientHeight / (block.offsetHeight + margin));
+      if (fit === (win.fit || 1)) return;
+      win.fit = fit;
+      var scaled = fit < 1;
+      document.body.style.padding = scaled ? WebPage.margin * fit + 'px' : '';
+      block.style.transform = scaled ? 'scale(' + fit + ')' : '';
+      // The room the window does not take on the page is given back, so the page does not scroll.
+      block.style.marginBottom = scaled ? (fit - 1) * block.offsetHeight + 'px' : '';
     },
 
     setExtent: function(win, width, height) {
@@ -71,6 +98,58 @@ var tornakelPage = {
       win.surface.style.height = win.canvas.style.height = height + 'px';
       win.canvas.width = 0;
       WebPage.paintSoon(win);
+    },
+
+    // A memo is a block of lines in blocks of lines, each laid out only when it is in view, so
+    // that a text file of many megabytes shows at once, where a <textarea> lays out every line of
+    // it before the window shows. Edited as plain text; its text is its blocks' lines.
+    memoBlockLines: 256,
+
+    setMemoText: function(element, text) {
+      var lines = text.split('\n');
+      // A block's height before it is first laid out: its lines at the font's line height.
+      var size = /(\d+)px/.exec(element.style.font);
+      var lineHeight = Math.ceil((size ? Number(size[1]) : 11) * 1.2);
+      var blocks = [];
+      for (var first = 0; first < lines.length; first += WebPage.memoBlockLines) {
+        var block = document.createElement('div');
+        var part = lines.slice(first, first + WebPage.memoBlockLines);
+        block.textContent = part.join('\n');
+        block.style.containIntrinsicBlockSize = 'auto ' + part.length * lineHeight + 'px';
+        blocks.push(block);
+      }
+      element.replaceChildren.apply(element, blocks);
+    },
+
+    memoText: function(element) {
+      // The blocks as the page made them, or as editing left them: each a block of text alone.
+      var lines = [];
+      for (var node = element.firstChild; node; node = node.nextSibling) {
+        if (node.nodeName !== 'DIV' || node.childElementCount !== 0) return element.innerText.replace(/\n$/, '');
+        lines.push(node.textContent);
+      }
+      return lines.join('\n');
+    },
+
+    textOf: function(record) {
+      var kinds = WebPage.codes.ControlKind;
+      if (record.kind === kinds.Button) return record.element.textContent;
+      if (record.kind === kinds.Memo) return WebPage.memoText(record.element);
+      return record.element.value;
+    },
+
+    setEnabled: function(record, enabled) {
+      var element = record.element;
+      if (record.kind !== WebPage.codes.ControlKind.Memo) {
+        element.disabled = !enabled;
+        return;
+      }
+      // A block has no disabled state of its own: it takes neither the focus nor typing.
+      element.contentEditable = enabled && !record.readOnly ? 'plaintext-only' : 'false';
+      element.tabIndex = enabled ? 0 : -1;
+      if (enabled) element.removeAttribute('aria-disabled');
+      else element.setAttribute('aria-disabled', 'true');
+      element.classList.toggle('tornakel-disabled', !enabled);
     },
 
     makeBox: function() {
@@ -235,8 +314,11 @@ var tornakelPage = {
       }
     });
     // A display that scales the page anew (the player zooms) has the canvas painted again for it.
+    // Turned, a tablet or phone has the window fitted anew.
     window.addEventListener('resize', function() {
-      if (WebPage.windows[id] === win) WebPage.paintSoon(win);
+      if (WebPage.windows[id] !== win) return;
+      if (block.style.display !== 'none') WebPage.fit(win);
+      WebPage.paintSoon(win);
     });
     // Tab on the page around the window (after a press beside it) goes to the window, as the
     // window's own would.
@@ -251,6 +333,14 @@ var tornakelPage = {
           if (!WebPage.waiting) _web_tab(Number(key), event.shiftKey ? 1 : 0);
           return;
         }
+      });
+      // A press on the page beside the window takes the focus from the window's controls, as it
+      // does from a textarea; left to the browser it would put the caret into the memo's text,
+      // the nearest there is to the press.
+      document.addEventListener('mousedown', function(event) {
+        if (event.target !== document.body && event.target !== document.documentElement) return;
+        event.preventDefault();
+        if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
       });
     }
     (Module['windowParent'] || document.body).append(block);
@@ -282,6 +372,9 @@ var tornakelPage = {
     var win = WebPage.windows[id];
     win.block.style.display = show ? '' : 'none';
     if (show) {
+      WebPage.fit(win);
+      // The moment the window shows: the service worker is registered after it (offline.js), and
+      // bench/web measures the start to it.
       performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
@@ -289,20 +382,18 @@ var tornakelPage = {
     }
   },
 
-  web_window_showing: function(id) {
-    return WebPage.windows[id].block.style.display === 'none' ? 0 : 1;
-  },
-
   web_window_measure: function(id, what) {
     var win = WebPage.windows[id];
     var block = win.block;
+    var measure = WebPage.codes.Measure;
     switch (what) {
-    case 0: return block.clientWidth;
-    case 1: return block.clientHeight;
-    case 2: return block.scrollWidth > block.clientWidth ? 1 : 0;
-    case 3: return block.scrollHeight > block.clientHeight ? 1 : 0;
-    case 4: return win.width;
-    default: return win.height;
+    case measure.ClientWidth: return block.clientWidth;
+    case measure.ClientHeight: return block.clientHeight;
+    case measure.HorzScrollBar: return block.scrollWidth > block.clientWidth ? 1 : 0;
+    case measure.VertScrollBar: return block.scrollHeight > block.clientHeight ? 1 : 0;
+    case measure.CanvasWidth: return win.width;
+    case measure.CanvasHeight: return win.height;
+    default: return 0;
     }
   },
 
@@ -377,9 +468,10 @@ var tornakelPage = {
     var element = document.createElement('div');
     var text = UTF8ToString(name);
     var item = {element: element, box: [left, top], cells: [], rows: []};
-    if (role === 0) {
+    var roles = WebPage.codes.AccessRole;
+    if (role === roles.Label) {
       element.textContent = text;
-    } else if (role === 1) {
+    } else if (role === roles.Graphic) {
       element.setAttribute('role', 'img');
       element.setAttribute('aria-label', text);
     } else {
@@ -439,13 +531,14 @@ var tornakelPage = {
   web_control_new: function(windowId, id, kind, name, left, top, width, height, font, colour, enabled, visible,
                             readOnly, wordWrap, horizontalBar, verticalBar) {
     var win = WebPage.windows[windowId];
+    var kinds = WebPage.codes.ControlKind;
     var element;
-    if (kind === 0) {
+    if (kind === kinds.Edit) {
       element = document.createElement('input');
       element.type = 'text';
       element.autocomplete = 'off';
       element.spellcheck = false;
-    } else if (kind === 1) {
+    } else if (kind === kinds.Button) {
       element = document.createElement('button');
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
@@ -453,24 +546,28 @@ var tornakelPage = {
         if (!WebPage.boxOpen && !WebPage.waiting) _web_pressed(id);
       });
     } else {
-      element = document.createElement('textarea');
-      element.readOnly = !!readOnly;
-      element.wrap = wordWrap ? 'soft' : 'off';
+      element = document.createElement('div');
+      element.className = 'tornakel-memo';
+      element.setAttribute('role', 'textbox');
+      element.setAttribute('aria-multiline', 'true');
+      if (readOnly) element.setAttribute('aria-readonly', 'true');
+      element.classList.toggle('tornakel-nowrap', !wordWrap);
       element.style.overflowX = horizontalBar ? 'scroll' : 'hidden';
       element.style.overflowY = verticalBar ? 'scroll' : 'hidden';
       element.spellcheck = false;
     }
     var controlName = UTF8ToString(name);
-    element.className = 'tornakel-control';
+    element.classList.add('tornakel-control');
     element.dataset.name = controlName;
     element.dataset.control = id;
-    if (kind === 0) element.setAttribute('aria-label', controlName);
+    if (kind === kinds.Edit) element.setAttribute('aria-label', controlName);
     element.style.font = UTF8ToString(font);
     WebPage.place(element, left, top, width, height);
-    element.disabled = !enabled;
     element.hidden = !visible;
+    var record = {window: windowId, element: element, kind: kind, readOnly: !!readOnly};
+    WebPage.setEnabled(record, enabled);
     win.surface.append(element);
-    WebPage.controls[id] = {window: windowId, element: element, kind: kind};
+    WebPage.controls[id] = record;
   },
 
   web_control_delete: function(id) {
@@ -487,7 +584,7 @@ var tornakelPage = {
   },
 
   web_control_enabled: function(id, enabled) {
-    WebPage.controls[id].element.disabled = !enabled;
+    WebPage.setEnabled(WebPage.controls[id], enabled);
   },
 
   web_control_visible: function(id, visible) {
@@ -497,18 +594,18 @@ var tornakelPage = {
   web_control_set_text: function(id, text) {
     var record = WebPage.controls[id];
     var value = UTF8ToString(text);
-    if (record.kind === 1) record.element.textContent = value;
+    var kinds = WebPage.codes.ControlKind;
+    if (record.kind === kinds.Button) record.element.textContent = value;
+    else if (record.kind === kinds.Memo) WebPage.setMemoText(record.element, value);
     else record.element.value = value;
   },
 
   web_control_text_length: function(id) {
-    var record = WebPage.controls[id];
-    return lengthBytesUTF8(record.kind === 1 ? record.element.textContent : record.element.value);
+    return lengthBytesUTF8(WebPage.textOf(WebPage.controls[id]));
   },
 
   web_control_text: function(id, buffer, size) {
-    var record = WebPage.controls[id];
-    stringToUTF8(record.kind === 1 ? record.element.textContent : record.element.value, buffer, size);
+    stringToUTF8(WebPage.textOf(WebPage.controls[id]), buffer, size);
   },
 
   web_control_later: function(id) {
@@ -524,7 +621,7 @@ var tornakelPage = {
     // Under a box the control takes the focus once the box is closed.
     if (WebPage.boxOpen) return;
     record.element.focus({preventScroll: true});
-    if (forTab && record.kind === 0) record.element.select();
+    if (forTab && record.kind === WebPage.codes.ControlKind.Edit) record.element.select();
     // The window scrolls to show the control, as far as it must.
     record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
   },

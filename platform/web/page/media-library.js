@@ -1,4 +1,4 @@
-// The media devices' side of the page, linked into the program as its imports (see ../WebMedia.cpp).
+// The media devices' side of the page, linked into the program as its imports (see ../PageCalls.h).
 // The devices themselves are media.js's, a script of the page.
 
 var tornakelMedia = {

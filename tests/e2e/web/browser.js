@@ -10,54 +10,90 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
-const {engineName, launchEngine} = require('./engines');
+const {LAUNCH, engineName, launchEngine} = require('./engines');
 
 const SITE = process.env.TORNAKEL_SITE;
 // The layout's client size, plus the page's margin around the window.
 const VIEWPORT = {width: 1100, height: 760};
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi'};
+               '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi',
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only
-// once `server.release()` is called. `prelude`, when given, is a script the page runs before its
-// own (the tests' listeners), put at the top of index.html's head.
+// once `server.release()` is called. `server.folder` is where the site is on the server (its top,
+// '/', unless set), `server.site` the folder served, `server.withheld` what it lacks, and while
+// `server.down` is set the server answers nothing, each connection dropped, as a network that is
+// gone. As any static server, it says when a file was last changed, and sends it again only when
+// it has changed since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as
+// they are sent, and `server.asked` every request, with when it came (Date.now()). `prelude`, when
+// given, is a script the page runs before its own (the tests' listeners), put at the top of the
+// site's index.html.
 function serve(withheld = [], replaced = {}, held = [], prelude = null) {
   let released = null;
   const releasing = new Promise(resolve => (released = resolve));
   const server = http.createServer(async (request, response) => {
+    if (server.down) {
+      request.socket.destroy();
+      return;
+    }
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    server.asked.push({name, at: Date.now()});
+    if (!name.startsWith(server.folder)) {
+      response.writeHead(404).end();
+      return;
+    }
+    name = name.slice(server.folder.length - 1);
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE + path.sep) || withheld.includes(path.basename(file))) {
+    const site = server.site;
+    const file = path.join(site, path.normalize(name));
+    const relative = path.relative(site, file).split(path.sep).join('/');
+    if (!file.startsWith(site + path.sep) || server.withheld.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
     if (held.includes(path.basename(file))) await releasing;
     const type = TYPES[path.extname(file)] || 'application/octet-stream';
     if (path.basename(file) in replaced) {
+      server.sent.push(relative);
       response.writeHead(200, {'Content-Type': type});
       response.end(replaced[path.basename(file)]);
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
+    fs.stat(file, (error, stat) => {
+      if (error || !stat.isFile()) {
         response.writeHead(404).end();
         return;
       }
-      if (prelude && path.relative(SITE, file) === 'index.html')
-        data = String(data).replace(/<head>/i, `<head>\n<script>${prelude}</script>`);
-      response.writeHead(200, {'Content-Type': type});
-      response.end(data);
+      const modified = stat.mtime.toUTCString();
+      if (request.headers['if-modified-since'] === modified) {
+        response.writeHead(304, {'Last-Modified': modified}).end();
+        return;
+      }
+      server.sent.push(relative);
+      if (prelude && relative === 'index.html') {
+        const page = fs.readFileSync(file, 'utf8').replace(/<head>/i, `<head>\n<script>${prelude}</script>`);
+        response.writeHead(200, {'Content-Type': type, 'Last-Modified': modified});
+        response.end(page);
+        return;
+      }
+      response.writeHead(200, {'Content-Type': type, 'Content-Length': stat.size, 'Last-Modified': modified});
+      fs.createReadStream(file).pipe(response);
     });
   });
   server.release = released;
+  server.folder = '/';
+  server.site = SITE;
+  server.withheld = withheld;
+  server.down = false;
+  server.sent = [];
+  server.asked = [];
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Debian's headless Chromium through playwright-core, as a browser of the caller's own (the
-// benchmarks' and the probe's).
+// benchmarks', the probe's and the app scenarios'), launched with LAUNCH.
 async function launch() {
   return (await launchEngine('chromium')).browser;
 }
@@ -98,6 +134,7 @@ class Locator {
         enabled: element ? !element.disabled : false,
         value: element && 'value' in element ? element.value : null,
         text: element ? element.textContent : null,
+        shownText: element ? element.innerText : null,
         box: box ? {x: box.x, y: box.y, width: box.width, height: box.height} : null,
       }[source];
     }, {selector: this.selector, source: fn});
@@ -108,6 +145,7 @@ class Locator {
   isEnabled() { return this.read('enabled'); }
   inputValue() { return this.read('value'); }
   textContent() { return this.read('text'); }
+  innerText() { return this.read('shownText'); }
   boundingBox() { return this.read('box'); }
 
   // Waits until the element is there and shown ('visible'), there ('attached') or gone ('detached').
@@ -141,8 +179,9 @@ class Locator {
 // The page as a scenario drives it, whatever engine shows it: the engine's own driver does the
 // input, the scripts and the screenshots, and what is read and waited for is built on those.
 class Page {
-  constructor(driver) {
+  constructor(driver, viewport) {
     this.driver = driver;
+    this.viewport = viewport;
     this.mouse = {click: (x, y) => driver.click(x, y)};
     this.keyboard = {press: key => driver.press(key), type: text => driver.type(text)};
   }
@@ -151,6 +190,7 @@ class Page {
   evaluate(fn, arg) { return this.driver.evaluate(fn, arg); }
   locator(selector) { return new Locator(this, selector); }
   title() { return this.evaluate(() => document.title); }
+  viewportSize() { return this.viewport; }
   waitForTimeout(ms) { return sleep(ms); }
 
   // Waits until `fn(arg)`, run in the page, gives a true value, and gives that.
@@ -194,12 +234,13 @@ let engine = null;
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
-  static async open({withheld = [], replaced = {}, held = []} = {}) {
+  // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1} = {}) {
     const game = new Game();
     game.engine = engineName();
     game.server = await serve(withheld, replaced, held, `(${listeners})();`);
     if (!engine) engine = await launchEngine(game.engine);
-    game.page = new Page(await engine.newPage(VIEWPORT));
+    game.page = new Page(await engine.newPage(VIEWPORT, scale), {...VIEWPORT});
     await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
     return game;
   }
@@ -224,7 +265,9 @@ class Game {
     await this.page.waitForFunction(() => {
       const canvas = document.querySelector('.tornakel-window canvas');
       if (!canvas || canvas.closest('.tornakel-window').style.display === 'none') return false;
-      const [r, g, b] = canvas.getContext('2d').getImageData(248, 192, 1, 1).data;
+      // The canvas has a pixel for each of the screen's, more or fewer than the layout's.
+      const k = canvas.width / canvas.offsetWidth;
+      const [r, g, b] = canvas.getContext('2d').getImageData(Math.round(248 * k), Math.round(192 * k), 1, 1).data;
       return r === 255 && g === 255 && b === 255;
     });
   }
@@ -232,12 +275,15 @@ class Game {
   // The board as six strings, top row first: "." white, "R" red, "Y" yellow, "?" other.
   async cells() {
     const colours = await this.page.evaluate(() => {
-      const context = document.querySelector('.tornakel-window canvas').getContext('2d');
+      const canvas = document.querySelector('.tornakel-window canvas');
+      const context = canvas.getContext('2d');
+      const k = canvas.width / canvas.offsetWidth;
+      const at = value => Math.round(value * k);
       const rows = [];
       for (let row = 0; row < 6; ++row) {
         const line = [];
         for (let column = 0; column < 7; ++column)
-          line.push(Array.from(context.getImageData(248 + 64 * column, 192 + 64 * row, 1, 1).data.slice(0, 3)).join());
+          line.push(Array.from(context.getImageData(at(248 + 64 * column), at(192 + 64 * row), 1, 1).data.slice(0, 3)).join());
         rows.push(line);
       }
       return rows;
@@ -265,13 +311,21 @@ class Game {
     return one ? 1 : 2;
   }
 
-  // A move as a player makes it: the column typed in the player's box over what it held, then the
-  // button pressed with the mouse or, by `keyboard`, Tab from the box to the button and the space bar.
+  // A move as a player makes it: the column typed in the player's box, then the button pressed with
+  // the mouse or, by `keyboard`, Tab from the box to the button and the space bar. An empty box is
+  // clicked into; one that kept a refused number is reached as a player corrects it, by Shift+Tab
+  // back from the button the focus came back to, and typed over: Tab selects a box's text.
   async move(player, text, {keyboard = false} = {}) {
     const edit = this.control(`Edit${player}`);
-    await edit.click();
-    await this.page.keyboard.press('Control+A');
+    if (await edit.inputValue() === '') {
+      await edit.click();
+    } else {
+      assert.equal(await this.focused(), `Button${player}`, 'the focus back on the button after the box');
+      await this.page.keyboard.press('Shift+Tab');
+      assert.equal(await this.focused(), `Edit${player}`, 'Shift+Tab from the button goes to its box');
+    }
     await this.page.keyboard.type(text);
+    assert.equal(await edit.inputValue(), text, 'what the box holds as the button is pressed');
     if (keyboard) {
       await this.page.keyboard.press('Tab');
       assert.equal(await this.focused(), `Button${player}`, 'Tab from the box goes to its button');
@@ -330,25 +384,16 @@ class Game {
     return found;
   }
 
-  // From now on, takes down what the window's polite live region says, each time it says it.
-  async listen() {
-    await this.page.evaluate(() => {
-      window.tornakelHeard = [];
-      const live = document.querySelector('.tornakel-window [aria-live="polite"]');
-      // A reader says what is added to the region.
-      new MutationObserver(changes => {
-        for (const change of changes)
-          for (const node of change.addedNodes) window.tornakelHeard.push(node.textContent);
-      }).observe(live, {childList: true, subtree: true});
-    });
-  }
-
-  // What the live region has said since the last call.
+  // What a screen reader says of the window's polite live region: it waits until the page is
+  // idle and then reads what the region holds, a line for each of its lines, as the engine's
+  // accessibility tree has them (see the engine's liveLines).
   async heard() {
-    return this.page.evaluate(() => window.tornakelHeard.splice(0));
+    await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    return this.page.driver.liveLines('.tornakel-window [aria-live="polite"]');
   }
 
-  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface.
+  // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface
+  // in the layout's pixels; on a scaled display, the screen's pixel at the top left of each.
   async screenColours(points) {
     const png = (await this.page.screenshot()).toString('base64');
     return this.page.evaluate(async ([png, points]) => {
@@ -357,8 +402,9 @@ class Game {
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
       const surface = document.querySelector('.tornakel-surface').getBoundingClientRect();
-      return points.map(([x, y]) =>
-        Array.from(context.getImageData(Math.round(surface.x + x), Math.round(surface.y + y), 1, 1).data.slice(0, 3)));
+      const scale = window.devicePixelRatio;
+      return points.map(([x, y]) => Array.from(
+        context.getImageData(Math.round((surface.x + x) * scale), Math.round((surface.y + y) * scale), 1, 1).data.slice(0, 3)));
     }, [png, points]);
   }
 
@@ -401,4 +447,4 @@ async function run(scenarios) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, VIEWPORT, launch, run, serve};
+module.exports = {EMPTY, Game, LAUNCH, VIEWPORT, launch, run, serve};

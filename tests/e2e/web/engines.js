@@ -132,6 +132,13 @@ function keysOf(name) {
   return name.length > 1 && name.includes('+') ? name.split('+') : [name];
 }
 
+// The lines the live region at `selector` holds, each of its children one, as the page has them:
+// for an engine whose driver reaches no text of the accessibility tree.
+function liveLinesOfThePage(page, selector) {
+  return page.evaluate(selector => [...document.querySelector(selector).childNodes].map(node => node.textContent),
+                       selector);
+}
+
 // ---- Chromium, through playwright-core (the DevTools protocol) ----
 
 class ChromiumPage {
@@ -160,27 +167,57 @@ class ChromiumPage {
     });
   }
 
+  // The texts of the live region at `selector` in the accessibility tree, in its order.
+  async liveLines(selector) {
+    const session = await this.context.newCDPSession(this.page);
+    try {
+      await session.send('Accessibility.enable');
+      const {nodes} = await session.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map(node => [node.nodeId, node]));
+      const {root} = await session.send('DOM.getDocument', {depth: 0});
+      const {nodeId} = await session.send('DOM.querySelector', {nodeId: root.nodeId, selector});
+      const {node: region} = await session.send('DOM.describeNode', {nodeId});
+      const live = nodes.find(node => node.backendDOMNodeId === region.backendNodeId);
+      if (!live) throw new Error('the live region is not in the accessibility tree');
+      const lines = [];
+      const walk = node => {
+        if (!node) return;
+        if (node.role && node.role.value === 'StaticText' && !node.ignored) {
+          lines.push(node.name ? node.name.value : '');
+          return;
+        }
+        for (const child of node.childIds || []) walk(byId.get(child));
+      };
+      walk(live);
+      return lines;
+    } finally {
+      await session.detach();
+    }
+  }
+
   close() { return this.context.close(); }
 }
+
+// Debian's headless Chromium, with scroll bars as a player sees them; each page gets a fresh
+// profile of its own (Playwright's context).
+const LAUNCH = {
+  executablePath: CHROMIUM,
+  ignoreDefaultArgs: ['--hide-scrollbars'],
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+};
 
 class Chromium {
   static async launch() {
     const {chromium} = need('playwright-core', 'the Chromium driver');
     needFile(CHROMIUM, 'chromium');
     const engine = new Chromium();
-    // Debian's headless Chromium, with scroll bars as a player sees them.
-    engine.browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      ignoreDefaultArgs: ['--hide-scrollbars'],
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    engine.browser = await chromium.launch(LAUNCH);
     return engine;
   }
 
-  // A fresh profile for each page (Playwright's context).
-  async newPage(viewport) {
-    const context = await this.browser.newContext({viewport, deviceScaleFactor: 1});
+  async newPage(viewport, scale = 1) {
+    const context = await this.browser.newContext({viewport, deviceScaleFactor: scale});
     return new ChromiumPage(context, await context.newPage());
   }
 
@@ -224,6 +261,8 @@ class FirefoxPage {
     return count;
   }
 
+  liveLines(selector) { return liveLinesOfThePage(this, selector); }
+
   close() { return this.context.close(); }
 }
 
@@ -246,10 +285,10 @@ class Firefox {
     return engine;
   }
 
-  async newPage(viewport) {
+  async newPage(viewport, scale = 1) {
     const context = await this.browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setViewport({...viewport, deviceScaleFactor: 1});
+    await page.setViewport({...viewport, deviceScaleFactor: scale});
     return new FirefoxPage(context, page);
   }
 
@@ -324,6 +363,8 @@ class WebKitPage {
     return nodes;
   }
 
+  liveLines(selector) { return liveLinesOfThePage(this, selector); }
+
   close() { return this.driver.quit(); }
 }
 
@@ -349,8 +390,10 @@ class WebKit {
     return engine;
   }
 
-  // A session of its own for each page: a new MiniBrowser, with a fresh profile of its own.
-  async newPage(viewport) {
+  // A session of its own for each page: a new MiniBrowser, with a fresh profile of its own. Its
+  // pixels are the screen's: a display that scales the page is not had here.
+  async newPage(viewport, scale = 1) {
+    if (scale !== 1) throw new Error('WebKit is driven here on an unscaled display only');
     const {Builder, Capabilities} = need('selenium-webdriver', 'the WebKit driver');
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
@@ -384,4 +427,4 @@ function launchEngine(name = engineName()) {
   return LAUNCHERS[name].launch();
 }
 
-module.exports = {ENGINES, engineName, launchEngine};
+module.exports = {ENGINES, LAUNCH, engineName, launchEngine};

@@ -65,17 +65,32 @@ async function centre(locator, x, y) {
   return [box.x + x, box.y + y];
 }
 
-// While a box is open, presses on the window's buttons reach nothing, and the window goes on
-// showing the board as it is beneath it.
+// A box is modal as on a desktop: it stands centred over the page with a layer behind it (clear,
+// as a desktop's), so that a press where the window's buttons are lands on that layer, not on
+// them; Tab does not reach the window; and the window goes on showing the board as it is beneath it.
 async function assertModal(game, board, mover) {
+  const box = await game.page.locator('dialog.tornakel-box[open]').boundingBox();
+  const viewport = game.page.viewportSize();
+  assert.ok(Math.abs(box.x + box.width / 2 - viewport.width / 2) <= 1 &&
+            Math.abs(box.y + box.height / 2 - viewport.height / 2) <= 1,
+            `the box centred over the page: ${JSON.stringify(box)}`);
   for (const name of ['Button3', `Button${mover}`]) {
-    const box = await game.control(name).boundingBox();
-    await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const button = await game.control(name).boundingBox();
+    const hit = await game.page.evaluate(([x, y]) => {
+      const element = document.elementFromPoint(x, y);
+      return element && element.closest('dialog') ? 'the box' : element && (element.dataset.name || element.tagName);
+    }, [button.x + button.width / 2, button.y + button.height / 2]);
+    assert.equal(hit, 'the box', `a press on ${name} behind the box lands on the layer behind the box`);
   }
-  await game.page.waitForTimeout(300);
+  for (let i = 0; i < 3; ++i) {
+    await game.page.keyboard.press('Tab');
+    // Out of the box, Tab reaches the browser's own controls at most, never the window's.
+    assert.equal(await game.page.evaluate(() => !!(document.activeElement &&
+                                                   document.activeElement.closest('.tornakel-window'))),
+                 false, 'Tab from the box reaches the window beneath it');
+  }
   assert.deepEqual(await game.cells(), board, 'the board beneath the box');
-  assert.equal(await game.boxOpen(), true, 'a press behind the box closed it');
-  assert.equal(await game.page.locator('dialog[open]').count(), 1, 'a press behind the box opened another');
+  assert.equal(await game.boxOpen(), true);
 }
 
 const BLACK = [0, 0, 0];
@@ -91,12 +106,61 @@ function cellNames(board) {
     Array.from(line, (piece, column) => `rij ${row + 1}, kolom ${column + 1}: ${PIECE[piece]}`));
 }
 
+// Every control where the layout (and so the Linux build) has it: the HTML controls' boxes, and
+// in a screenshot the painted shapes' outlines and fills and the labels' text.
+async function assertLayout(game) {
+  await game.page.evaluate(() => document.querySelector('.tornakel-window').scrollTo(0, 0));
+  const controls = layout();
+  const surface = await game.page.locator('.tornakel-surface').boundingBox();
+  for (const control of controls.filter(c => ['TEdit', 'TButton', 'TMemo'].includes(c.kind))) {
+    const box = await game.control(control.name).boundingBox();
+    assert.deepEqual([box.x - surface.x, box.y - surface.y, box.width, box.height],
+                     [control.left, control.top, control.width, control.height], `the place of ${control.name}`);
+  }
+  const shapes = controls.filter(c => c.kind === 'TShape');
+  const expected = [];
+  const points = [];
+  for (const shape of shapes) {
+    const middle = [shape.left + (shape.width >> 1), shape.top + (shape.height >> 1)];
+    if (shape.circle) {
+      // Filled beside the middle (where the label with the player's number is not), and round.
+      points.push([shape.left + 12, middle[1]], [shape.left + 1, shape.top + 1]);
+      expected.push(COLOURS[shape.name], 'background');
+    } else {
+      // The outline on the box's first and last pixels, white inside.
+      points.push([shape.left, middle[1]], [shape.left + shape.width - 1, middle[1]], [middle[0], shape.top],
+                  [middle[0], shape.top + 1], middle);
+      expected.push(BLACK, BLACK, BLACK, WHITE, WHITE);
+    }
+  }
+  const background = (await game.screenColours([[185, 135]]))[0];
+  assert.deepEqual(background, [0, 102, 204], "the window's background");
+  const seen = await game.screenColours(points);
+  seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
+                                               `the screen at ${points[i]}`));
+  // Each label's text, in its colour, inside its box.
+  const labels = controls.filter(c => c.kind === 'TLabel');
+  const inside = labels.map(label => {
+    const box = [];
+    for (let x = label.left; x < label.left + label.width; x += 1)
+      for (let y = label.top; y < label.top + label.height; y += 1) box.push([x, y]);
+    return box;
+  });
+  const colours = await game.screenColours(inside.flat());
+  let at = 0;
+  labels.forEach((label, i) => {
+    const text = label.fontColour === 'clLime' ? LIME : BLACK;
+    const mine = colours.slice(at, at += inside[i].length);
+    assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
+  });
+}
+
 const scenarios = {
   async StartUp(open) {
     const game = await open();
     await game.started();
     assert.deepEqual(await game.cells(), EMPTY);
-    assert.match(await game.control('Memo1').inputValue(), /Tornakel/, 'the text of File1.txt beside the board');
+    assert.match(await game.control('Memo1').innerText(), /Tornakel/, 'the text of File1.txt beside the board');
     assert.equal(await game.turn(), 1);
     assert.equal(await game.focused(), 'Memo1', 'the first control in tab order has the focus');
     // The window is the layout's inside, 961 by 642; the memo reaches beyond it, so the window
@@ -113,55 +177,22 @@ const scenarios = {
     assert.equal(await game.page.title(), 'Form1', "the window's caption, as a title bar shows it");
   },
 
-  // Every control where the layout (and so the Linux build) has it: the HTML controls' boxes, and
-  // in a screenshot the painted shapes' outlines and fills and the labels' text.
+  // Every control where the layout (and so the Linux build) has it.
   async Layout(open) {
     const game = await open();
     await game.started();
-    await game.page.evaluate(() => document.querySelector('.tornakel-window').scrollTo(0, 0));
-    const controls = layout();
-    const surface = await game.page.locator('.tornakel-surface').boundingBox();
-    for (const control of controls.filter(c => ['TEdit', 'TButton', 'TMemo'].includes(c.kind))) {
-      const box = await game.control(control.name).boundingBox();
-      assert.deepEqual([box.x - surface.x, box.y - surface.y, box.width, box.height],
-                       [control.left, control.top, control.width, control.height], `the place of ${control.name}`);
-    }
-    const shapes = controls.filter(c => c.kind === 'TShape');
-    const expected = [];
-    const points = [];
-    for (const shape of shapes) {
-      const middle = [shape.left + (shape.width >> 1), shape.top + (shape.height >> 1)];
-      if (shape.circle) {
-        // Filled beside the middle (where the label with the player's number is not), and round.
-        points.push([shape.left + 12, middle[1]], [shape.left + 1, shape.top + 1]);
-        expected.push(COLOURS[shape.name], 'background');
-      } else {
-        // The outline on the box's first and last pixels, white inside.
-        points.push([shape.left, middle[1]], [shape.left + shape.width - 1, middle[1]], [middle[0], shape.top],
-                    [middle[0], shape.top + 1], middle);
-        expected.push(BLACK, BLACK, BLACK, WHITE, WHITE);
-      }
-    }
-    const background = (await game.screenColours([[185, 135]]))[0];
-    assert.deepEqual(background, [0, 102, 204], "the window's background");
-    const seen = await game.screenColours(points);
-    seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
-                                                 `the screen at ${points[i]}`));
-    // Each label's text, in its colour, inside its box.
-    const labels = controls.filter(c => c.kind === 'TLabel');
-    const inside = labels.map(label => {
-      const box = [];
-      for (let x = label.left; x < label.left + label.width; x += 1)
-        for (let y = label.top; y < label.top + label.height; y += 1) box.push([x, y]);
-      return box;
-    });
-    const colours = await game.screenColours(inside.flat());
-    let at = 0;
-    labels.forEach((label, i) => {
-      const text = label.fontColour === 'clLime' ? LIME : BLACK;
-      const mine = colours.slice(at, at += inside[i].length);
-      assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
-    });
+    await assertLayout(game);
+  },
+
+  // On a display that scales the page (a HiDPI screen, or the player zoomed in to 200 %) the window
+  // is as large in the layout's pixels and as sharp as the screen: every shape's outline and fill
+  // and every label where they are unscaled, on the screen's own pixels; and play goes on.
+  async ScaledDisplay(open) {
+    const game = await open({scale: 2});
+    await game.started();
+    assert.equal(await game.page.evaluate(() => window.devicePixelRatio), 2);
+    await assertLayout(game);
+    await play(game, [[1, 4], [2, 4]]);
   },
 
   // What a screen reader finds: the board as a grid of 42 named cells, read from the engine's
@@ -185,7 +216,6 @@ const scenarios = {
     }
     assert.deepEqual(await game.accessibleCells(cellNames(EMPTY)), cellNames(EMPTY));
 
-    await game.listen();
     let board = EMPTY;
     for (const [player, column] of [[1, 4], [2, 4], [1, 5]]) {
       await game.move(player, String(column));
@@ -193,14 +223,12 @@ const scenarios = {
       await game.waitForCells(board);
       const row = 6 - board.filter(line => line[column - 1] !== '.').length + 1;
       const name = `rij ${row}, kolom ${column}: ${PIECE[LETTER[player]]}`;
-      await game.page.waitForTimeout(100);
       assert.deepEqual(await game.heard(), [name], 'the move said once');
       assert.deepEqual(await game.accessibleCells(cellNames(board)), cellNames(board));
     }
     // A new game: each piece that goes is said once, and nothing else.
     await game.control('Button3').click();
     await game.waitForCells(EMPTY);
-    await game.page.waitForTimeout(100);
     assert.deepEqual((await game.heard()).sort(),
                      ['rij 5, kolom 4: leeg', 'rij 6, kolom 4: leeg', 'rij 6, kolom 5: leeg']);
     assert.deepEqual(await game.accessibleCells(cellNames(EMPTY)), cellNames(EMPTY));
@@ -214,7 +242,7 @@ const scenarios = {
     await game.answer('File not found.', {error: true});
     // Then the window, with an empty memo and a board ready to play on.
     await game.started();
-    assert.equal(await game.control('Memo1').inputValue(), '');
+    assert.equal(await game.control('Memo1').innerText(), '');
     await play(game, [[1, 2]]);
   },
 
@@ -233,7 +261,7 @@ const scenarios = {
     const lines = ['<b>vet</b> & <i>schuin</i>', '<img src="x" onerror="window.ran = true">', '&amp; <!-- -->'];
     const game = await open({replaced: {'File1.txt': Buffer.from(lines.join('\r\n') + '\r\n', 'latin1')}});
     await game.started();
-    assert.equal(await game.control('Memo1').inputValue(), lines.join('\n'));
+    assert.equal(await game.control('Memo1').innerText(), lines.join('\n'));
     assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
     assert.equal(await game.page.evaluate(() => typeof window.ran), 'undefined', 'a script ran');
   },

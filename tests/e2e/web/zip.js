@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // The browser package as someone who puts it on a web server meets it: the zip holds one folder
-// with the page, the program, its files, the synthesiser with its soundfont and their licences,
-// and nothing else; unpacked and served as it is by a plain static server, the game starts and
-// sounds.
+// with the page, the program, its files, the synthesiser with its soundfont and their licences, the
+// app's manifest and icons, and nothing else; unpacked and served as it is by a plain static server,
+// the game starts and sounds.
 //
 //   TORNAKEL_WEB_ZIP=tornakel-<version>-web.zip node tests/e2e/web/zip.js
 
@@ -17,7 +17,9 @@ const path = require('node:path');
 const zip = path.resolve(process.env.TORNAKEL_WEB_ZIP);
 const top = path.basename(zip, '.zip');
 const FILES = [
-  'index.html', 'start.js', 'tornakel.css', 'tornakel.js', 'tornakel.wasm', 'media.js',
+  'index.html', 'start.js', 'tornakel.css', 'tornakel.js', 'tornakel.wasm', 'media.js', 'manifest.webmanifest',
+  'offline.js', 'service-worker.js',
+  'icons/tornakel-32.png', 'icons/tornakel-180.png', 'icons/tornakel-192.png', 'icons/tornakel-512.png',
   'File1.txt', 'vrolijk.mp3', 'champion.mid', 'README.txt',
   'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js', 'TimGM6mb.sf2',
   'licences/tornakel.txt', 'licences/js-synthesizer.txt', 'licences/fluidsynth.txt', 'licences/TimGM6mb.txt',

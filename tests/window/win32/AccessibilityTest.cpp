@@ -2,7 +2,7 @@
 // reader has read the window is announced with the reorder event on the form's surface, and the
 // surface's object then holds it as a table.
 
-#include "Driver.h"
+#include "Probe.h"
 #include "Forms.h"
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace windowtest;
+namespace probe = contract::probe;
 
 class TLateGridForm : public TForm {
 public:
@@ -108,7 +108,7 @@ TEST(LateGrid, AGridAddedAfterTheWindowWasReadIsAnnouncedAndThenFound)
         TLateGridForm form(nullptr);
         form.CreateFromText(Unscaled(LateGridLayout), "LateGrid.form");
         form.Show();
-        driver::RunEvents();
+        probe::Settle(std::chrono::milliseconds(0));
         const HWND surface = win32backend::WindowOf(form.Window())->Surface();
         IAccessible* object = nullptr;
         ASSERT_EQ(AccessibleObjectFromWindow(surface, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
@@ -122,7 +122,7 @@ TEST(LateGrid, AGridAddedAfterTheWindowWasReadIsAnnouncedAndThenFound)
                                                    GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
         ASSERT_NE(hook, nullptr);
         form.AddBoard();
-        driver::RunEvents();
+        probe::Settle(std::chrono::milliseconds(0));
         UnhookWinEvent(hook);
         reordered = nullptr;
 

@@ -1,5 +1,6 @@
-// The contract's probe on Qt: the application's event loop, keys sent as the X server hands them
-// on, the pixels the window last put on the screen, and the message box caught while open.
+// The tests' probe on Qt: the application's event loop, keys sent as the X server hands them on,
+// the pixels the window last put on the screen, the message box caught while open, and the
+// surface read through Qt's accessibility interfaces.
 
 #include "Probe.h"
 
@@ -12,6 +13,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +29,13 @@
 #include <memory>
 
 namespace contract::probe {
+
+// The offscreen platform has no accessibility bridge: the announcements are heard on a display
+// whose session has a screen reader (qt/with-reader, backend.a11y.Announcements).
+bool Has(Capability capability)
+{
+    return capability != Capability::HearsAnnouncements || Listener::CanHear();
+}
 
 // Without a display the widgets live on the offscreen platform.
 Toolkit::Toolkit()
@@ -43,13 +54,12 @@ Toolkit::~Toolkit()
 void Settle(std::chrono::milliseconds time)
 {
     const auto end = std::chrono::steady_clock::now() + time;
-    do {
+    for (int round = 0; round < 5 || std::chrono::steady_clock::now() < end; ++round) {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
-        QThread::msleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
+        if (std::chrono::steady_clock::now() < end)
+            QThread::msleep(5);
+    }
 }
 
 namespace {
@@ -125,6 +135,58 @@ bool HasFocus(const backend::ControlPeer& peer)
     return widget != nullptr && QApplication::focusWidget() == widget;
 }
 
+void SetInsideWidth(const backend::Window& window, int width)
+{
+    QWidget* form = WindowOf(window);
+    form->resize(width, form->height());
+    Settle(std::chrono::milliseconds(0));
+}
+
+void Close(const backend::Window& window)
+{
+    // As the desktop's close request arrives: a close event, which the window may take.
+    WindowOf(window)->close();
+    Settle(std::chrono::milliseconds(0));
+}
+
+namespace {
+
+QPushButton* PushButtonOf(const backend::ControlPeer& button)
+{
+    return qobject_cast<QPushButton*>(qtbackend::WidgetOf(&button));
+}
+
+} // namespace
+
+bool TakesPress(const backend::ControlPeer& button)
+{
+    const QPushButton* widget = PushButtonOf(button);
+    return widget != nullptr && widget->isEnabled();
+}
+
+void Click(const backend::ControlPeer& button)
+{
+    QPushButton* widget = PushButtonOf(button);
+    ASSERT_NE(widget, nullptr) << "the control has no push button";
+    widget->click();
+}
+
+std::string TextOf(const backend::ControlPeer& peer)
+{
+    QWidget* widget = qtbackend::WidgetOf(&peer);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        return qtbackend::FromQString(memo->toPlainText());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return qtbackend::FromQString(edit->text());
+    return "(no text widget)";
+}
+
+backend::Rect SurfacePlaceOf(const backend::ControlPeer& peer)
+{
+    const QRect place = qtbackend::WidgetOf(&peer)->geometry();
+    return {place.left(), place.top(), place.width(), place.height()};
+}
+
 void Press(Key key, bool shift)
 {
     switch (key) {
@@ -144,17 +206,19 @@ void Type(const std::string& text)
     }
 }
 
-void Image::Save(const std::string& path) const
+void PressOn(const backend::ControlPeer& peer, Key key)
 {
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
-        for (std::uint32_t value : pixels_) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
-                                          static_cast<unsigned char>(value)};
-            std::fwrite(rgb, 1, 3, out);
-        }
-        std::fclose(out);
+    QWidget* widget = qtbackend::WidgetOf(&peer);
+    ASSERT_NE(widget, nullptr) << "the control has no widget";
+    int code = Qt::Key_Escape;
+    switch (key) {
+    case Key::Tab: code = Qt::Key_Tab; break;
+    case Key::Return: code = Qt::Key_Return; break;
+    case Key::KeypadEnter: code = Qt::Key_Enter; break;
+    case Key::Escape: code = Qt::Key_Escape; break;
+    case Key::Space: code = Qt::Key_Space; break;
     }
+    SendRealKey(widget, code);
 }
 
 // What the window last put on the screen, not a fresh rendering: shows whether a change was
@@ -171,6 +235,17 @@ Image Grab(const backend::Window& window)
         for (int x = 0; x < inside.width(); ++x)
             pixels.push_back(inside.pixel(x, y) & 0xFFFFFF);
     return Image(inside.width(), inside.height(), std::move(pixels));
+}
+
+Image GrabSurface(const backend::Window& window)
+{
+    const QImage grabbed = WindowOf(window)->surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(grabbed.width()) * static_cast<std::size_t>(grabbed.height()));
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            pixels.push_back(grabbed.pixel(x, y) & 0xFFFFFFu);
+    return Image(grabbed.width(), grabbed.height(), std::move(pixels));
 }
 
 SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen)
@@ -301,10 +376,15 @@ std::string NameAt(const backend::Window& window, int x, int y)
 }
 
 // Qt hands announcements on only while a platform's accessibility bridge is active, and the
-// offscreen platform has none: on Linux they are heard on the desktop's accessibility bus, by the
-// end-to-end scenarios (tests/e2e/linux/a11y.py).
+// offscreen platform has none: on a display whose session says a screen reader is on
+// (qt/with-reader), the bridge comes up a moment after the toolkit starts.
 bool Listener::CanHear()
 {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!QAccessible::isActive() && std::chrono::steady_clock::now() < end)
+        Settle(std::chrono::milliseconds(20));
     return QAccessible::isActive();
 }
 

@@ -1,16 +1,18 @@
-// The keyboard at start-up, as Qt hands the keys on from the desktop: the memo has the focus, and
+// The keyboard at start-up, as the desktop hands the keys on: the memo has the focus, and
 // Tab leaves it for player 1's entry box without typing anything into either.
 
 #include "WindowFixture.h"
 
-#include "Driver.h"
-#include "QtKeys.h"
-
-#include <QApplication>
 
 using namespace windowtest;
 
 namespace {
+
+std::string MemoShows()
+{
+    probe::Settle(std::chrono::milliseconds(0));
+    return probe::TextOf(*Form1->Memo1->Peer());
+}
 
 std::string FocusedName()
 {
@@ -22,14 +24,13 @@ TEST_F(WindowTest, TabFromTheMemoAtStartUpGoesToPlayerOnesEntryBoxAndTypesNothin
 {
     ShowWindow();
     ASSERT_EQ(FocusedName(), "Memo1");
-    const std::string shown = driver::ShownText(Form1->Memo1);
+    const std::string shown = MemoShows();
     ASSERT_FALSE(shown.empty()) << "the memo shows the text file";
 
-    SendRealKey(QApplication::focusWidget(), Qt::Key_Tab);
-    driver::RunEvents();
+    probe::Press(probe::Key::Tab);
 
     EXPECT_EQ(FocusedName(), "Edit1");
-    EXPECT_EQ(driver::ShownText(Form1->Memo1), shown);
+    EXPECT_EQ(MemoShows(), shown);
     EXPECT_EQ(Form1->Edit1->Text.Get(), "");
     EXPECT_EQ(recorder_.Journal, Journal{});
 }

@@ -1,5 +1,6 @@
-// The contract's probe on Win32: the thread's own messages, keys as SendInput gives them, the
-// window's pixels read back from the screen, and the system's message box caught while open.
+// The tests' probe on Win32: the thread's own messages, keys as SendInput gives them, the
+// window's pixels read back from the screen, the system's message box caught while open, and the
+// surface read through Active Accessibility.
 
 #include "Probe.h"
 
@@ -17,8 +18,16 @@
 
 namespace contract::probe {
 
+bool Has(Capability)
+{
+    return true;
+}
+
+// A fault in a test is reported by the test runner, not by a box that waits for somebody to
+// close it.
 Toolkit::Toolkit()
 {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     std::string failure;
     if (!backend::Toolkit().Start(failure))
         ADD_FAILURE() << failure;
@@ -31,11 +40,13 @@ Toolkit::~Toolkit()
 
 void Settle(std::chrono::milliseconds time)
 {
+    // The window's showing and activation come back from the display as messages of their own,
+    // and the paint follows them: a few short turns let them all arrive.
     const auto end = std::chrono::steady_clock::now() + time;
-    do {
+    for (int round = 0; round < 5 || std::chrono::steady_clock::now() < end; ++round) {
         win32backend::ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
     win32backend::ProcessMessages();
 }
 
@@ -116,6 +127,62 @@ bool HasFocus(const backend::ControlPeer& peer)
     return GetFocus() == win32backend::HandleOf(&peer);
 }
 
+void SetInsideWidth(const backend::Window& window, int width)
+{
+    const HWND frame = FrameOf(window);
+    RECT outer{}, client{};
+    GetWindowRect(frame, &outer);
+    GetClientRect(frame, &client);
+    const int verticalBar = (GetWindowLongW(frame, GWL_STYLE) & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int frameWidth = (outer.right - outer.left) - client.right - verticalBar;
+    SetWindowPos(frame, nullptr, 0, 0, width + frameWidth, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle(std::chrono::milliseconds(0));
+}
+
+void Close(const backend::Window& window)
+{
+    // What the close button and Alt+F4 send to the frame.
+    SendMessageW(FrameOf(window), WM_CLOSE, 0, 0);
+    Settle(std::chrono::milliseconds(0));
+}
+
+bool TakesPress(const backend::ControlPeer& button)
+{
+    const HWND hwnd = win32backend::HandleOf(&button);
+    return hwnd != nullptr && IsWindowEnabled(hwnd);
+}
+
+void Click(const backend::ControlPeer& button)
+{
+    const HWND hwnd = win32backend::HandleOf(&button);
+    ASSERT_NE(hwnd, nullptr) << "the control has no button window";
+    // A disabled button's window takes no click from the mouse; BM_CLICK would still press it.
+    if (!IsWindowEnabled(hwnd))
+        return;
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+}
+
+std::string TextOf(const backend::ControlPeer& peer)
+{
+    const HWND hwnd = win32backend::HandleOf(&peer);
+    if (hwnd == nullptr)
+        return "(no text window)";
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    // A multi-line box ends its lines in CR LF.
+    return Narrow(WithoutCrLf(text));
+}
+
+backend::Rect SurfacePlaceOf(const backend::ControlPeer& peer)
+{
+    const HWND hwnd = win32backend::HandleOf(&peer);
+    RECT place{};
+    GetWindowRect(hwnd, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&place), 2);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
 void Press(Key key, bool shift)
 {
     WORD code = VK_TAB;
@@ -146,17 +213,27 @@ void Type(const std::string& text)
     }
 }
 
-void Image::Save(const std::string& path) const
+void PressOn(const backend::ControlPeer& peer, Key key)
 {
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
-        for (std::uint32_t value : pixels_) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
-                                          static_cast<unsigned char>(value)};
-            std::fwrite(rgb, 1, 3, out);
-        }
-        std::fclose(out);
+    const HWND hwnd = win32backend::HandleOf(&peer);
+    ASSERT_NE(hwnd, nullptr) << "the control has no window";
+    WPARAM code = VK_ESCAPE;
+    switch (key) {
+    case Key::Tab: code = VK_TAB; break;
+    case Key::Return:
+    case Key::KeypadEnter: code = VK_RETURN; break;
+    case Key::Escape: code = VK_ESCAPE; break;
+    case Key::Space: code = VK_SPACE; break;
     }
+    // Repeat count 1 and the scan code; the keypad's Enter is the extended Return.
+    LPARAM down = 1 | static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC)) << 16;
+    if (key == Key::KeypadEnter)
+        down |= LPARAM{1} << 24;
+    const LPARAM up = down | LPARAM{1} << 30 | LPARAM{1} << 31;
+    // Posted, so that they come through the event loop as a keyboard's keys do.
+    PostMessageW(hwnd, WM_KEYDOWN, code, down);
+    PostMessageW(hwnd, WM_KEYUP, code, up);
+    win32backend::ProcessMessages();
 }
 
 Image Grab(const backend::Window& window)
@@ -166,6 +243,46 @@ Image Grab(const backend::Window& window)
     for (std::uint32_t& value : pixels)
         value &= 0xFFFFFF;
     return Image(shot.Width(), shot.Height(), std::move(pixels));
+}
+
+Image GrabSurface(const backend::Window& window)
+{
+    const HWND surface = win32backend::WindowOf(&window)->Surface();
+    RECT client{};
+    GetClientRect(surface, &client);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return {};
+
+    // The surface paints itself into a bitmap of ours, whatever covers it on the screen.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr) {
+        DeleteDC(memory);
+        ADD_FAILURE() << "no bitmap to grab the surface into";
+        return {};
+    }
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    SendMessageW(surface, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFFu;  // 32-bit DIBs are 0x00RRGGBB already
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return Image(width, height, std::move(pixels));
 }
 
 SeenBox CatchBox(const std::function<void()>& open, const std::function<void()>& whileOpen)

@@ -1,5 +1,6 @@
-#include "Forms.h"
+#include "Form.h"
 #include "Accessibility.h"
+#include "Application.h"
 #include "BackendTypes.h"
 #include "BuiltInLayouts.h"
 #include "Layout.h"
@@ -86,8 +87,6 @@ int TextHeightOf(const TFont& font)
 
 } // namespace
 
-// ---- TForm ----
-
 namespace {
 
 // The control behind a peer of the form's.
@@ -169,45 +168,66 @@ void TForm::CreateFromText(const std::string& text, const std::string& fileName)
 
 void TForm::Finish()
 {
+    const bool otherDisplay = ScaleForDisplay();
+    ScaleForTextHeight(otherDisplay);
+    RealizeWindow();
+    SetTabOrderAndExtent();
+    RunOnCreate();
+}
+
+bool TForm::ScaleForDisplay()
+{
     // The layout was drawn at PixelsPerInch: on a display of other pixels per inch the window
     // font, whose height is in pixels, grows or shrinks with them first.
     const int display = backend::Toolkit().PixelsPerInch();
-    const bool otherDisplay = PixelsPerInch > 0 && display > 0 && display != PixelsPerInch;
-    if (otherDisplay) {
-        Font.Height = ScaledRounded(Font.Height, display, PixelsPerInch);
-        PixelsPerInch = display;
-    }
+    if (PixelsPerInch <= 0 || display <= 0 || display == PixelsPerInch)
+        return false;
+    Font.Height = ScaledRounded(Font.Height, display, PixelsPerInch);
+    PixelsPerInch = display;
+    return true;
+}
+
+void TForm::ScaleForTextHeight(bool fontScaled)
+{
     // The layout was drawn where the window font's text was TextHeight pixels high; where it is
     // not, every place and size grows or shrinks with it. The frame keeps its size.
     const int actual = TextHeightOf(Font);
     const int designed = TextHeight;
-    if (designed > 0 && actual != designed) {
-        for (TControl* control : controls_) {
-            ScaleSpan(control->Left, control->Width, actual, designed);
-            ScaleSpan(control->Top, control->Height, actual, designed);
-            if (!control->ParentFont)
-                control->Font.Height = Scaled(control->Font.Height, actual, designed);
-        }
-        // A window font grown with the display has its size already.
-        if (!otherDisplay)
-            Font.Height = Scaled(Font.Height, actual, designed);
-        Width = backend::DesignFrameWidth + Scaled(Width - backend::DesignFrameWidth, actual, designed);
-        Height = backend::DesignFrameHeight + Scaled(Height - backend::DesignFrameHeight, actual, designed);
-        TextHeight = actual;
+    if (designed <= 0 || actual == designed)
+        return;
+    for (TControl* control : controls_) {
+        ScaleSpan(control->Left, control->Width, actual, designed);
+        ScaleSpan(control->Top, control->Height, actual, designed);
+        if (!control->ParentFont)
+            control->Font.Height = Scaled(control->Font.Height, actual, designed);
     }
+    // A window font grown with the display has its size already.
+    if (!fontScaled)
+        Font.Height = Scaled(Font.Height, actual, designed);
+    Width = backend::DesignFrameWidth + Scaled(Width - backend::DesignFrameWidth, actual, designed);
+    Height = backend::DesignFrameHeight + Scaled(Height - backend::DesignFrameHeight, actual, designed);
+    TextHeight = actual;
+}
 
+void TForm::RealizeWindow()
+{
     Realize(*this);
     for (TControl* control : controls_)
         control->Realize(*this);
+}
 
-    // Tab order follows TabOrder, not creation order.
+void TForm::SetTabOrderAndExtent()
+{
     std::vector<backend::ControlPeer*> order;
     for (TControl* control : InTabOrder(controls_))
         order.push_back(control->Peer());
     window_->SetTabOrder(order);
     focus_.SetOrder(order);
     window_->SetExtent({std::max(HorzScrollRange(), 1), std::max(VertScrollRange(), 1)});
+}
 
+void TForm::RunOnCreate()
+{
     if (OnCreate)
         Application->Guard([this] { OnCreate(this); });
 }

@@ -1,11 +1,16 @@
 #pragma once
 
-// What the backend contract suite asks of the desktop under a backend, beyond Backend.h: turning
-// the event loop, a player's keys, where the desktop's focus is, the pixels the window shows, and
-// a message box read while it is open. One implementation a backend (qt/Probe.cpp,
-// win32/Probe.cpp), so that the contract itself names no toolkit.
+// What the test suites ask of the desktop under a backend, beyond Backend.h: turning the event
+// loop, a player's keys and presses, where the desktop's focus is, what a control shows, the
+// pixels the window shows, a message box read while it is open, and the surface as a screen
+// reader reads it. The backend contract suite (tests/backend) and the game's window suite
+// (tests/window) both ask through it. One implementation a backend (qt/Probe.cpp,
+// win32/Probe.cpp, web/Probe.cpp), so that the suites themselves name no toolkit; what a backend
+// cannot give it says in Has(), and a test that needs it is skipped there, naming what is missing.
 
 #include "backend/Backend.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +20,34 @@
 #include <vector>
 
 namespace contract::probe {
+
+// What a desktop under a backend may have or lack, as far as a test depends on it.
+enum class Capability {
+    // Assistive technology of the desktop's own kind, which the test program can read the
+    // surface through (ReadSurface, NameAt).
+    AssistiveTechnology,
+    // Announcements to assistive technology heard in the test program itself (Listener).
+    HearsAnnouncements,
+    // Scroll bars of the desktop's own, which a player drags (ShowsScrollBar, ScrollAll).
+    ScrollBars,
+    // A window a player resizes by its edge (Widen, SetInsideWidth).
+    ResizableWindow,
+    // A window a player closes from its frame (Close).
+    ClosableWindow,
+    // Keys handed to one control whether it has the focus or not (PressOn).
+    KeysToAnyControl,
+};
+bool Has(Capability capability);
+// How a skipped test names what it needed.
+const char* NameOf(Capability capability);
+
+// Skips the test, naming the capability, where the backend lacks it.
+#define PROBE_NEEDS(capability)                                                                    \
+    do {                                                                                           \
+        if (!::contract::probe::Has(::contract::probe::Capability::capability))                   \
+            GTEST_SKIP() << "the backend lacks " << ::contract::probe::NameOf(                      \
+                                ::contract::probe::Capability::capability);                        \
+    } while (false)
 
 // The backend's toolkit, started for the test program's life (made in main).
 class Toolkit {
@@ -26,7 +59,8 @@ public:
 };
 
 // Handles the event loop's events for a while, so that what was asked of a window (showing,
-// painting, moving, the focus) has happened.
+// painting, moving, the focus) has happened; with no time, only what already waits (a few turns:
+// showing, activation and the first paint arrive as events of their own).
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(60));
 
 // Makes the window the active one on the desktop, as a player's click on its title does.
@@ -49,12 +83,30 @@ backend::Rect PlaceOf(const backend::ControlPeer& peer, const backend::Window& w
 // Whether the control's own widget has the desktop's keyboard focus.
 bool HasFocus(const backend::ControlPeer& peer);
 
+// Makes the window's inside (the part within its frame, scroll bars included) this wide.
+void SetInsideWidth(const backend::Window& window, int width);
+// Closes the window the way the player's close button or Alt+F4 does, and lets what follows happen.
+void Close(const backend::Window& window);
+
+// Whether the button's own widget takes a press now.
+bool TakesPress(const backend::ControlPeer& button);
+// The press of the button's widget, the way a player's click arrives.
+void Click(const backend::ControlPeer& button);
+
+// What a control's own widget holds at this moment, in UTF-8, its lines ending in a line feed.
+std::string TextOf(const backend::ControlPeer& peer);
+// Where the control's own widget stands on the window's surface, whatever the scrolling.
+backend::Rect SurfacePlaceOf(const backend::ControlPeer& peer);
+
 enum class Key { Tab, Return, KeypadEnter, Escape, Space };
 // A key pressed and let go as a player does, to whatever has the keyboard focus; `shift` held
 // with it.
 void Press(Key key, bool shift = false);
 // Lower-case letters and digits typed one key at a time to whatever has the focus.
 void Type(const std::string& text);
+// The key pressed and let go with the control's widget as the one that has the keys, whether it
+// has the focus or not.
+void PressOn(const backend::ControlPeer& peer, Key key);
 
 // The window's client area as it stands on the screen, scroll bars left out: one 0xRRGGBB value
 // a pixel, row by row.
@@ -95,6 +147,8 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 Image Grab(const backend::Window& window);
+// The window's whole surface as it paints itself, scrolled out of sight or not.
+Image GrabSurface(const backend::Window& window);
 
 // A message box as the player saw it while it was open.
 struct SeenBox {

@@ -1,0 +1,47 @@
+// What a screen reader finds on the window's canvas: the core's painted items as an invisible
+// layer of the page above it, and their new names said in its live region.
+
+#include "WebBackend_p.h"
+
+#include "PageCalls.h"
+
+namespace webbackend {
+
+void WebWindow::AccessibleNameChanged(backend::AccessiblePlace place)
+{
+    const std::vector<backend::AccessibleItem>& items = events_.AccessibleItems();
+    if (place.item < 0 || place.item >= static_cast<int>(items.size()))
+        return;
+    const backend::AccessibleItem& item = items[static_cast<std::size_t>(place.item)];
+    const bool inTable = place.cell >= 0 && place.cell < static_cast<int>(item.cells.size());
+    const std::string name =
+        events_.AccessibleName(inTable ? item.cells[static_cast<std::size_t>(place.cell)] : item);
+    web_access_rename(id_, place.item, inTable ? place.cell : -1, name.c_str());
+}
+
+void WebWindow::AccessibleItemsChanged()
+{
+    DescribeAccessible();
+}
+
+void WebWindow::DescribeAccessible()
+{
+    web_access_clear(id_);
+    if (!shownOnce_)
+        return;
+    for (const backend::AccessibleItem& item : events_.AccessibleItems()) {
+        const backend::Rect box = events_.AccessibleBox(item);
+        const pagecode::AccessRole role = item.role == backend::AccessibleRole::Label     ? pagecode::Label
+                                          : item.role == backend::AccessibleRole::Graphic ? pagecode::Graphic
+                                                                                           : pagecode::Table;
+        web_access_item(id_, role, events_.AccessibleName(item).c_str(), box.left, box.top, box.width, box.height,
+                        Flag(events_.AccessibleVisible(item)), item.rows, item.columns);
+        for (const backend::AccessibleItem& cell : item.cells) {
+            const backend::Rect place = events_.AccessibleBox(cell);
+            web_access_cell(id_, cell.row, cell.column, events_.AccessibleName(cell).c_str(), place.left, place.top,
+                            place.width, place.height, Flag(events_.AccessibleVisible(cell)));
+        }
+    }
+}
+
+} // namespace webbackend

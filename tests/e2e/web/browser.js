@@ -160,6 +160,14 @@ class Locator {
     }
   }
 
+  // The text of an entry box replaced as a player does it: a press in it, its text selected, and
+  // the new one typed.
+  async fill(text) {
+    await this.click();
+    await this.page.evaluate(selector => document.querySelector(selector).select(), this.selector);
+    await this.page.keyboard.type(text);
+  }
+
   // A press of the mouse in the element's middle, as a player makes it: once it is shown, brought
   // into view if it is not.
   async click() {
@@ -228,8 +236,10 @@ class Page {
 
 const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 
-// The engine of this test program, launched at its first page and shared by all its scenarios.
+// The engine of this test program, launched at its first page and shared by all its scenarios
+// (run's); a page opened outside run has the engine to itself, closed with it.
 let engine = null;
+let running = false;
 
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
@@ -252,6 +262,10 @@ class Game {
   async close() {
     const problems = await this.problems();
     await this.page.close();
+    if (!running) {
+      await engine.close();
+      engine = null;
+    }
     await new Promise(resolve => this.server.close(resolve));
     assert.deepEqual(problems, [], 'errors on the page');
   }
@@ -421,6 +435,7 @@ const EMPTY = Array(6).fill('.......');
 async function run(scenarios) {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(scenarios);
   let failed = 0;
+  running = true;
   for (const name of names) {
     const scenario = scenarios[name];
     if (!scenario) throw new Error(`no scenario ${name}: ${Object.keys(scenarios).join(', ')}`);
@@ -444,6 +459,7 @@ async function run(scenarios) {
   }
   if (engine) await engine.close().catch(() => {});
   engine = null;
+  running = false;
   process.exitCode = failed ? 1 : 0;
 }
 

@@ -300,6 +300,10 @@ const scenarios = {
       assert.ok(copies[cache].includes(name), `${name} kept`);
     assert.ok(!copies[cache].some(name => name === 'README.txt' || name.startsWith('licences/')),
               "the zip's own files left out");
+    // Whatever else the page fetched of the site (its faces, its icon) is kept too.
+    const fetched = await game.page.evaluate(site => performance.getEntriesByType('resource')
+      .map(entry => entry.name).filter(name => name.startsWith(site)).map(name => name.slice(site.length)), game.address);
+    assert.deepEqual(fetched.filter(name => !copies[cache].includes(name)), [], 'fetched by the page but not kept');
     // The worker was only asked for once the window was on the screen.
     const shown = await game.page.evaluate(() =>
       performance.timeOrigin + performance.getEntriesByName('tornakel-shown')[0].startTime);

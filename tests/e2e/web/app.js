@@ -59,10 +59,12 @@ class AppGame extends Game {
     this.page.on('pageerror', error => this.problems.push(String(error)));
   }
 
-  // The player closes the page and opens it again in the same browser (one with a profile).
-  async reopen() {
+  // The player closes the page and opens it again in the same browser (one with a profile), `pause`
+  // milliseconds later.
+  async reopen(pause = 0) {
     const context = this.page.context();
     await this.page.close();
+    await new Promise(resolve => setTimeout(resolve, pause));
     this.page = await context.newPage();
     this.watch();
     await this.page.goto(this.address);
@@ -355,8 +357,13 @@ const scenarios = {
       const both = Object.keys(await kept(game));
       assert.deepEqual(both.length, 2, `the new build's copy beside the old one's: ${both}`);
 
-      await game.reopen();
-      await game.started();
+      // The old build's worker lets go once its last page is closed, a moment after: a start within
+      // that moment is still the old build, whole.
+      for (let start = 0; ; ++start) {
+        await game.reopen(start * 100);
+        await game.started();
+        if (await firstLine(game) !== 'Zo speel je Tornakel' || start === 10) break;
+      }
       assert.equal(await firstLine(game), 'Een nieuwe versie van Tornakel', 'the next start is the new build');
       const after = Object.keys(await kept(game));
       assert.equal(after.length, 1, 'one build kept');

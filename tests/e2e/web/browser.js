@@ -7,7 +7,6 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
 
 let chromium;
@@ -28,12 +27,13 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only
-// once `server.release()` is called. The site is at `folder` of the server (its top by default);
-// `server.site` is the folder served, `server.withheld` what it lacks, and while `server.down` is
-// set the server answers nothing, each connection dropped, as a network that is gone. As any
-// static server, it says when a file was last changed, and sends it again only when it has changed
-// since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as they are sent.
-function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
+// once `server.release()` is called. `server.folder` is where the site is on the server (its top,
+// '/', unless set), `server.site` the folder served, `server.withheld` what it lacks, and while
+// `server.down` is set the server answers nothing, each connection dropped, as a network that is
+// gone. As any static server, it says when a file was last changed, and sends it again only when
+// it has changed since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as
+// they are sent, and `server.asked` every request, with when it came (Date.now()).
+function serve(withheld = [], replaced = {}, held = []) {
   let released = null;
   const releasing = new Promise(resolve => (released = resolve));
   const server = http.createServer(async (request, response) => {
@@ -42,11 +42,12 @@ function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
       return;
     }
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (!name.startsWith(folder)) {
+    server.asked.push({name, at: Date.now()});
+    if (!name.startsWith(server.folder)) {
       response.writeHead(404).end();
       return;
     }
-    name = name.slice(folder.length - 1);
+    name = name.slice(server.folder.length - 1);
     if (name.endsWith('/')) name += 'index.html';
     const site = server.site;
     const file = path.join(site, path.normalize(name));
@@ -79,10 +80,12 @@ function serve(withheld = [], replaced = {}, held = [], {folder = '/'} = {}) {
     });
   });
   server.release = released;
+  server.folder = '/';
   server.site = SITE;
   server.withheld = withheld;
   server.down = false;
   server.sent = [];
+  server.asked = [];
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -97,12 +100,6 @@ const LAUNCH = {
 
 function launch() {
   return chromium.launch(LAUNCH);
-}
-
-// The same browser on a profile kept in `folder`, as a player's is (Playwright's own profiles are
-// like a private window's, where nothing can be installed): a browser context, with its first page.
-function launchProfile(folder, page) {
-  return chromium.launchPersistentContext(folder, {...LAUNCH, ...page});
 }
 
 // Counts the beeps: every tone the page starts through Web Audio.
@@ -120,53 +117,21 @@ const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
-  // `profile` opens it in a browser with a profile of its own, as a player's is, rather than a
-  // private one; `folder` has the server serve the site there; `screen` gives the page the screen
-  // of a tablet or a phone ({width, height, scale: its pixels to the page's, touch: a touch screen
-  // and a mobile browser's viewport}); `host` is a name the browser finds the server at, other than
-  // this machine's own; `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed
-  // in to 200 %.
-  static async open({withheld = [], replaced = {}, held = [], profile = false, folder = '/', screen = null,
-                     host = null, scale = 1} = {}) {
+  // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1} = {}) {
     const game = new Game();
-    game.server = await serve(withheld, replaced, held, {folder});
-    const page = screen
-      ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale || 1,
-         hasTouch: !!screen.touch, isMobile: !!screen.touch}
-      : {viewport: VIEWPORT, deviceScaleFactor: scale};
-    const args = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
-    if (profile) {
-      game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
-      game.browser = await launchProfile(game.profile, {...page, args: [...LAUNCH.args, ...args]});
-      game.page = game.browser.pages()[0] || await game.browser.newPage();
-    } else {
-      game.browser = await chromium.launch({...LAUNCH, args: [...LAUNCH.args, ...args]});
-      game.page = await game.browser.newPage(page);
-    }
-    game.address = `http://${host || '127.0.0.1'}:${game.server.address().port}${folder}`;
-    await game.watch();
-    await game.page.goto(game.address);
+    game.server = await serve(withheld, replaced, held);
+    game.browser = await launch();
+    game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: scale});
+    game.problems = [];
+    game.page.on('pageerror', error => game.problems.push(String(error)));
+    await game.page.addInitScript(countBeeps);
+    await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
     return game;
-  }
-
-  async watch() {
-    this.problems = this.problems || [];
-    this.page.on('pageerror', error => this.problems.push(String(error)));
-    await this.page.addInitScript(countBeeps);
-  }
-
-  // The player closes the page and opens it again in the same browser (opened with a profile).
-  async reopen() {
-    const context = this.page.context();
-    await this.page.close();
-    this.page = await context.newPage();
-    await this.watch();
-    await this.page.goto(this.address);
   }
 
   async close() {
     await this.browser.close();
-    if (this.profile) fs.rmSync(this.profile, {recursive: true, force: true});
     await new Promise(resolve => this.server.close(resolve));
     assert.deepEqual(this.problems, [], 'errors on the page');
   }
@@ -381,7 +346,6 @@ async function run(scenarios) {
         await game.screenshot(file).catch(() => {});
         console.log(`the page is in ${file}`);
         await game.browser.close().catch(() => {});
-        if (game.profile) fs.rmSync(game.profile, {recursive: true, force: true});
         game.server.close();
       }
     }
@@ -389,4 +353,4 @@ async function run(scenarios) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, launch, run, serve};
+module.exports = {EMPTY, Game, LAUNCH, launch, run, serve};

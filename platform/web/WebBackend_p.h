@@ -99,16 +99,20 @@ public:
     // From the page.
     void Paint();
     void Tab(bool backwards);
-    void DescribeAccessible();
+    void DescribeDue();
 
     // The page's number for it, by which the tests find its block.
     int Id() const { return id_; }
 
 private:
+    void DescribeAccessible();
+
+
     int id_;
     backend::WindowEvents& events_;
     bool showing_ = false;
     bool shownOnce_ = false;
+    bool describePending_ = false;
 };
 
 } // namespace webbackend

@@ -37,7 +37,8 @@ class AppGame extends Game {
       ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale,
          hasTouch: !!screen.touch, isMobile: !!screen.touch}
       : {viewport: {width: 1100, height: 760}, deviceScaleFactor: 1};
-    const launch = {...LAUNCH, args: [...LAUNCH.args, ...(host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [])]};
+    const named = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
+    const launch = {...LAUNCH, args: [...LAUNCH.args, ...named]};
     if (profile) {
       game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
       game.browser = await chromium.launchPersistentContext(game.profile, {...launch, ...page});
@@ -58,10 +59,12 @@ class AppGame extends Game {
     this.page.on('pageerror', error => this.problems.push(String(error)));
   }
 
-  // The player closes the page and opens it again in the same browser (one with a profile).
-  async reopen() {
+  // The player closes the page and opens it again in the same browser (one with a profile), `pause`
+  // milliseconds later.
+  async reopen(pause = 0) {
     const context = this.page.context();
     await this.page.close();
+    await new Promise(resolve => setTimeout(resolve, pause));
     this.page = await context.newPage();
     this.watch();
     await this.page.goto(this.address);
@@ -167,7 +170,8 @@ async function firstLine(game) {
 
 // The screens of tablets and phones, each way up: their size in the page's pixels, two of the
 // screen's to each, touch.
-const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]].map(([width, height]) => ({width, height, scale: 2, touch: true}));
+const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]]
+  .map(([width, height]) => ({width, height, scale: 2, touch: true}));
 // The window's inside and the page's margin around it.
 const WINDOW = {width: 961, height: 642, margin: 16};
 const PLAYERS = ['Edit1', 'Button1', 'Edit2', 'Button2', 'Button3', 'Button4', 'Button5'];
@@ -204,7 +208,8 @@ async function pixels(game, points) {
     const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
     context.drawImage(image, 0, 0);
     const k = image.width / document.documentElement.clientWidth;
-    return points.map(([x, y]) => Array.from(context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3)).join());
+    const at = ([x, y]) => context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data;
+    return points.map(point => Array.from(at(point).slice(0, 3)).join());
   }, [png, points]);
 }
 
@@ -224,7 +229,8 @@ async function assertWhole(game, screen) {
             near(seen.window[2], WINDOW.width * fit) && near(seen.window[3], WINDOW.height * fit),
             `the window at ${seen.window}, scaled by ${fit}`);
   assert.equal(seen.canvas, Math.round(seen.layout * screen.scale * fit), "the canvas's pixels");
-  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height, 'the window on the screen');
+  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height,
+            'the window on the screen');
   for (const [name, control] of Object.entries(seen.controls))
     assert.ok(control.shown >= 0.5, `${name} in sight in the window: ${control.shown} of it at ${control.box}`);
   const cells = [];
@@ -296,6 +302,10 @@ const scenarios = {
       assert.ok(copies[cache].includes(name), `${name} kept`);
     assert.ok(!copies[cache].some(name => name === 'README.txt' || name.startsWith('licences/')),
               "the zip's own files left out");
+    // Whatever else the page fetched of the site (its faces, its icon) is kept too.
+    const fetched = await game.page.evaluate(site => performance.getEntriesByType('resource')
+      .map(entry => entry.name).filter(name => name.startsWith(site)).map(name => name.slice(site.length)), game.address);
+    assert.deepEqual(fetched.filter(name => !copies[cache].includes(name)), [], 'fetched by the page but not kept');
     // The worker was only asked for once the window was on the screen.
     const shown = await game.page.evaluate(() =>
       performance.timeOrigin + performance.getEntriesByName('tornakel-shown')[0].startTime);
@@ -332,7 +342,8 @@ const scenarios = {
     try {
       fs.cpSync(game.server.site, built, {recursive: true});
       fs.writeFileSync(path.join(built, 'File1.txt'), 'Een nieuwe versie van Tornakel\r\n');
-      execFileSync(process.execPath, [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
+      execFileSync(process.execPath,
+                   [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
       game.server.site = built;
       await game.reopen();
       await game.started();
@@ -346,8 +357,13 @@ const scenarios = {
       const both = Object.keys(await kept(game));
       assert.deepEqual(both.length, 2, `the new build's copy beside the old one's: ${both}`);
 
-      await game.reopen();
-      await game.started();
+      // The old build's worker lets go once its last page is closed, a moment after: a start within
+      // that moment is still the old build, whole.
+      for (let start = 0; ; ++start) {
+        await game.reopen(start * 100);
+        await game.started();
+        if (await firstLine(game) !== 'Zo speel je Tornakel' || start === 10) break;
+      }
       assert.equal(await firstLine(game), 'Een nieuwe versie van Tornakel', 'the next start is the new build');
       const after = Object.keys(await kept(game));
       assert.equal(after.length, 1, 'one build kept');
@@ -421,7 +437,8 @@ const scenarios = {
       await game.started();
       await assertWhole(game, screen);
       if (process.env.TORNAKEL_SCREENSHOTS)
-        await game.page.screenshot({path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
+        await game.page.screenshot(
+          {path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
       if (screen.width === 844) {
         const turned = {...screen, width: screen.height, height: screen.width};
         await game.page.setViewportSize({width: turned.width, height: turned.height});

@@ -3,6 +3,10 @@
 #include "SysUtils.h"
 #include "backend/Backend.h"
 
+namespace {
+const LayoutClass<TMediaPlayer> mediaPlayerClass("TMediaPlayer");
+} // namespace
+
 TMediaPlayer::TMediaPlayer(TComponent* owner) : TControl(owner) {}
 
 TMediaPlayer::~TMediaPlayer()
@@ -53,7 +57,7 @@ const Published& TMediaPlayer::LayoutProperties() const
     return published;
 }
 
-void TMediaPlayer::Realize(TForm& form)
+void TMediaPlayer::Realize(ControlContainer& form)
 {
     // Never shown: it has no peer, only its device.
     parent_ = &form;

@@ -35,7 +35,10 @@ public:
     const Published& LayoutProperties() const override;
     // The toolkit's device behind the player, made at its first use.
     backend::MediaDevice& Device();
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
+    // Its sound stops as the main window closes, and the media system is readied as it shows.
+    bool PlaysMedia() const override { return true; }
+    void StopWithWindow() override { Close(); }
 
 private:
     std::unique_ptr<backend::MediaDevice> device_;

@@ -1,11 +1,15 @@
 #include "StdCtrls.h"
 #include "BackendTypes.h"
-#include "Application.h"
-#include "Form.h"
+#include "Dialogs.h"
 #include "Published.h"
 #include "TextDecoding.h"
 
-// ---- TLabel ----
+namespace {
+const LayoutClass<TLabel> labelClass("TLabel");
+const LayoutClass<TEdit> editClass("TEdit");
+const LayoutClass<TButton> buttonClass("TButton");
+const LayoutClass<TMemo> memoClass("TMemo");
+} // namespace
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
@@ -27,7 +31,7 @@ const Published& TLabel::LayoutProperties() const
     return published;
 }
 
-void TLabel::Realize(TForm& form)
+void TLabel::Realize(ControlContainer& form)
 {
     TGraphicControl::Realize(form);
     AdjustSize();
@@ -38,6 +42,11 @@ void TLabel::Realize(TForm& form)
             parent_->AccessibleLookChanged(*this);
         }
     });
+}
+
+backend::AccessibleRole TLabel::AccessibleRole() const
+{
+    return backend::AccessibleRole::Label;
 }
 
 void TLabel::AdjustSize()
@@ -58,8 +67,6 @@ void TLabel::Paint(backend::Canvas& canvas) const
     canvas.Text(box, DisplayText(Caption), ToFont(font), ToColour(font.Color));
 }
 
-// ---- TEdit ----
-
 TEdit::TEdit(TComponent* owner) : TControl(owner)
 {
     Color = clWindow;
@@ -79,7 +86,7 @@ const Published& TEdit::LayoutProperties() const
     return published;
 }
 
-void TEdit::Realize(TForm& form)
+void TEdit::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Edit;
@@ -88,8 +95,6 @@ void TEdit::Realize(TForm& form)
     backend::ControlPeer* peer = Peer();
     Text.Delegate([peer] { return peer->Text(); }, [peer](const std::string& text) { peer->SetText(text); });
 }
-
-// ---- TButton ----
 
 TButton::TButton(TComponent* owner) : TControl(owner) {}
 
@@ -115,20 +120,18 @@ const Published& TButton::LayoutProperties() const
     return published;
 }
 
-void TButton::Realize(TForm& form)
+void TButton::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Button;
     params.text = Caption;
-    params.pressed = [this] { Application->Guard([this] { Click(); }); };
+    params.pressed = [this] { RunGuarded([this] { Click(); }); };
     RealizeWindowed(form, std::move(params));
     Caption.OnChange([this] {
         if (Peer())
             Peer()->SetText(Caption);
     });
 }
-
-// ---- TStrings and TMemo ----
 
 void TStrings::Add(const std::string& line)
 {
@@ -188,7 +191,7 @@ std::string TMemo::ShownText() const
     return text;
 }
 
-void TMemo::Realize(TForm& form)
+void TMemo::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Memo;

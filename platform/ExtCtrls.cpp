@@ -2,10 +2,6 @@
 #include "BackendTypes.h"
 #include "Published.h"
 
-namespace {
-const LayoutClass<TShape> shapeClass("TShape");
-} // namespace
-
 TShape::TShape(TComponent* owner) : TGraphicControl(owner)
 {
     auto repaint = [this] { Invalidate(); };

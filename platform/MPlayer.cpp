@@ -3,10 +3,6 @@
 #include "SysUtils.h"
 #include "backend/Backend.h"
 
-namespace {
-const LayoutClass<TMediaPlayer> mediaPlayerClass("TMediaPlayer");
-} // namespace
-
 TMediaPlayer::TMediaPlayer(TComponent* owner) : TControl(owner) {}
 
 TMediaPlayer::~TMediaPlayer()

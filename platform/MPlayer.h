@@ -4,6 +4,7 @@
 // never shows it; it only carries the player's device.
 
 #include "Controls.h"
+#include "Published.h"
 
 #include <memory>
 #include <string>
@@ -43,3 +44,6 @@ public:
 private:
     std::unique_ptr<backend::MediaDevice> device_;
 };
+
+// The layout reader makes media players by their name (see LayoutClass).
+inline const LayoutClass<TMediaPlayer> MediaPlayerLayoutClass{"TMediaPlayer"};

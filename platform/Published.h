@@ -75,9 +75,11 @@ TControl* MakeLayoutControl(const std::string& className, TComponent& owner);
 
 void RegisterLayoutClass(const std::string& className, TControl* (*make)(TComponent& owner));
 
-// Registers class C under `className` as the program starts. One stands beside each class's
-// constructor, in the same source, so that a program that uses the class has its registration
-// too (a static library's source is linked only when something in it is used).
+// Registers class C under `className` as the program starts. Each class's header defines one as
+// an inline variable beside the class, so that every program that includes the header has the
+// class registered: a registration in the class's source would be linked only when something
+// else of that source is (a static library's source is linked by what it is used for, and
+// whether a use of the class alone is enough differs between compilers).
 template <typename C>
 struct LayoutClass {
     explicit LayoutClass(const char* className)

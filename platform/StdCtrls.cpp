@@ -4,13 +4,6 @@
 #include "Published.h"
 #include "TextDecoding.h"
 
-namespace {
-const LayoutClass<TLabel> labelClass("TLabel");
-const LayoutClass<TEdit> editClass("TEdit");
-const LayoutClass<TButton> buttonClass("TButton");
-const LayoutClass<TMemo> memoClass("TMemo");
-} // namespace
-
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
     ParentColor = true;

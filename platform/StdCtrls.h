@@ -3,6 +3,7 @@
 // Labels, entry boxes, buttons and the multi-line text box.
 
 #include "Controls.h"
+#include "Published.h"
 
 #include <string>
 #include <vector>
@@ -83,3 +84,9 @@ private:
     // Lines changed while the window was not shown, not yet given to the peer.
     bool textPending_ = false;
 };
+
+// The layout reader makes these by their names (see LayoutClass).
+inline const LayoutClass<TLabel> LabelLayoutClass{"TLabel"};
+inline const LayoutClass<TEdit> EditLayoutClass{"TEdit"};
+inline const LayoutClass<TButton> ButtonLayoutClass{"TButton"};
+inline const LayoutClass<TMemo> MemoLayoutClass{"TMemo"};

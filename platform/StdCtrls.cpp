@@ -173,15 +173,7 @@ const Published& TMemo::LayoutProperties() const
 
 std::string TMemo::ShownText() const
 {
-    std::string text;
-    bool first = true;
-    for (const std::string& row : DisplayRows(Lines.Lines())) {
-        if (!first)
-            text += '\n';
-        text += row;
-        first = false;
-    }
-    return text;
+    return DisplayLines(Lines.Lines());
 }
 
 void TMemo::Realize(ControlContainer& form)

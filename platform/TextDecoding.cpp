@@ -2,6 +2,7 @@
 #include "backend/Backend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -114,14 +115,62 @@ std::string DisplayText(const std::string& bytes)
     return IsUtf8(bytes) ? bytes : FromWindows1252(bytes);
 }
 
+namespace {
+
+// A line of `lines`, read as all of them are.
+std::string DisplayRow(const std::string& line, bool utf8)
+{
+    const std::optional<std::string> read = backend::Toolkit().ReadSingleByte(line);
+    return WithoutBreaks(read ? *read : utf8 ? line : FromWindows1252(line));
+}
+
+// ASCII without a line break: every reading shows it as it is, and no row breaks on it.
+bool IsPlainRow(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && byte != '\r' && byte != '\n';
+    });
+}
+
+} // namespace
+
 std::vector<std::string> DisplayRows(const std::vector<std::string>& lines)
 {
     const bool utf8 = std::all_of(lines.begin(), lines.end(), IsUtf8);
     std::vector<std::string> rows;
     rows.reserve(lines.size());
-    for (const std::string& line : lines) {
-        const std::optional<std::string> read = backend::Toolkit().ReadSingleByte(line);
-        rows.push_back(WithoutBreaks(read ? *read : utf8 ? line : FromWindows1252(line)));
-    }
+    for (const std::string& line : lines)
+        rows.push_back(DisplayRow(line, utf8));
     return rows;
+}
+
+std::string DisplayLines(const std::vector<std::string>& lines)
+{
+    // A text file of many lines is mostly plain lines, shown as they are: they are copied into
+    // place in one pass rather than read and appended one at a time, where in the browser's build
+    // each string call of the loop costs a trip out of the program and back (its exceptions are
+    // the page's).
+    const bool utf8 = std::all_of(lines.begin(), lines.end(), IsUtf8);
+    std::vector<std::string> read; // the rows of the lines that are not plain, in order
+    std::size_t size = lines.empty() ? 0 : lines.size() - 1;
+    for (const std::string& line : lines) {
+        if (IsPlainRow(line)) {
+            size += line.size();
+        } else {
+            read.push_back(DisplayRow(line, utf8));
+            size += read.back().size();
+        }
+    }
+    std::string text(size, '\0');
+    char* out = text.data();
+    auto next = read.begin();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            *out++ = '\n';
+        const std::string& row = IsPlainRow(lines[i]) ? lines[i] : *next++;
+        std::memcpy(out, row.data(), row.size());
+        out += row.size();
+    }
+    return text;
 }

@@ -17,3 +17,6 @@ std::string DisplayText(const std::string& bytes);
 // (carriage return, line feed, the Unicode line and paragraph separators) shows as U+25AF, the
 // box an edit box draws for a character it does not break on.
 std::vector<std::string> DisplayRows(const std::vector<std::string>& lines);
+
+// The rows of DisplayRows one under the other, as a text box shows them: joined by line feeds.
+std::string DisplayLines(const std::vector<std::string>& lines);

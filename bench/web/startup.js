@@ -1,14 +1,21 @@
 #!/usr/bin/env node
 // The page's start, measured in headless Chromium on the built site:
 //
-//   node bench/web/startup.js [ROUNDS]      (TORNAKEL_SITE: the site's folder; NODE_PATH: node_modules)
+//   cmake --preset web-bench && cmake --build --preset web-bench
+//   TORNAKEL_SITE=build/web-bench/site NODE_PATH=node_modules node bench/web/startup.js [ROUNDS]
 //
-// From navigation to the first frame that shows the board, for the game's page and for a bare page
-// that paints the same 64 controls of the layout (the shapes and labels on a canvas, the entry
-// boxes, buttons and the memo with the text file as HTML controls) with no program behind it, in
-// turn, each in a fresh browser. Medians and their ratio. What the page's code weighs gzipped is
-// printed too, and where the game page's time goes: the medians of the moments its scripts have
-// run, its code is compiled, the program starts and its window shows (the page's own marks).
+// From navigation to the first frame that shows the board, in turn, each in a fresh browser, for:
+//   - the game's page;
+//   - the bare page: the same page with the bare program in the game's place (bench/web/BarePage.cpp,
+//     built as the game is, in bare/ beside the site), which makes the same controls through the
+//     page's calls and paints them, with no platform layer and no game: the floor of this toolchain
+//     on this page;
+//   - the page without a program, which paints the same 64 controls of the layout with a few lines
+//     of script (the shapes and labels on a canvas, the entry boxes, buttons and the memo with the
+//     text file as HTML controls).
+// Medians and the game's ratio to each. What the page's code weighs gzipped is printed too, and
+// where each program page's time goes: the medians of the moments its scripts have run, its code
+// is compiled, the program starts and its window shows (the page's own marks).
 
 'use strict';
 
@@ -18,6 +25,7 @@ const zlib = require('node:zlib');
 const {launch, serve} = require('../../tests/e2e/web/browser');
 
 const SITE = process.env.TORNAKEL_SITE;
+const BARE = process.env.TORNAKEL_BARE || path.join(SITE || '', '..', 'bare');
 const ROUNDS = Number(process.argv[2] || 11);
 const FORM = path.join(__dirname, '..', '..', 'window', 'Unit1.form');
 
@@ -33,8 +41,8 @@ function controls() {
   }).filter(control => control.kind !== 'TMediaPlayer');
 }
 
-// The bare page: what the game's page shows, painted by a few lines of script.
-function barePage() {
+// The page without a program: what the game's page shows, painted by a few lines of script.
+function scriptPage() {
   const list = JSON.stringify(controls());
   return `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">
 <link rel="stylesheet" href="tornakel.css"></head><body>
@@ -118,25 +126,32 @@ function median(values) {
   const weight = program.reduce((sum, name) =>
     sum + zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), {level: 9}).length, 0);
   console.log(`page code gzipped (${program.join(' + ')}): ${(weight / 1000).toFixed(1)} kB`);
-  const server = await serve([], {'bare.html': barePage()});
-  const game = [];
-  const bare = [];
-  const phases = [];
+  const server = await serve([], {'bare.html': scriptPage()});
+  // The same site with the bare program in the game's place.
+  const bareServer = await serve([], {'tornakel.js': fs.readFileSync(path.join(BARE, 'tornakel.js')),
+                                      'tornakel.wasm': fs.readFileSync(path.join(BARE, 'tornakel.wasm'))});
+  const pages = {game: [], bare: [], script: []};
   for (let round = 0; round < ROUNDS; ++round) {
-    const moments = await start(server, '');
-    game.push(moments.board);
-    phases.push(moments);
-    bare.push((await start(server, 'bare.html')).board);
+    pages.game.push(await start(server, ''));
+    pages.bare.push(await start(bareServer, ''));
+    pages.script.push(await start(server, 'bare.html'));
   }
   server.close();
+  bareServer.close();
   const list = values => values.map(v => v.toFixed(0)).join(', ');
-  console.log(`navigation to board shown, game page: median ${median(game).toFixed(0)} ms (${list(game)})`);
-  console.log(`navigation to board shown, bare page: median ${median(bare).toFixed(0)} ms (${list(bare)})`);
-  console.log(`ratio: ${(median(game) / median(bare)).toFixed(2)}x (target <= 1.2x)`);
-  const moment = key => median(phases.map(p => p[key])).toFixed(0);
-  console.log(`game page, medians from navigation: scripts run ${moment('scripts')} ms, code compiled ` +
-              `${moment('compiled')} ms, program starts ${moment('main')} ms, window shown ${moment('shown')} ms, ` +
-              `board on screen ${moment('board')} ms`);
+  const board = name => pages[name].map(moments => moments.board);
+  const names = {game: 'game page', bare: 'bare page (the bare program)', script: 'page without a program'};
+  for (const name of Object.keys(pages))
+    console.log(`navigation to board shown, ${names[name]}: median ${median(board(name)).toFixed(0)} ms ` +
+                `(${list(board(name))})`);
+  console.log(`ratio to the bare page: ${(median(board('game')) / median(board('bare'))).toFixed(2)}x (target <= 1.3x)`);
+  console.log(`ratio to the page without a program: ${(median(board('game')) / median(board('script'))).toFixed(2)}x`);
+  for (const name of ['game', 'bare']) {
+    const moment = key => median(pages[name].map(p => p[key])).toFixed(0);
+    console.log(`${names[name]}, medians from navigation: scripts run ${moment('scripts')} ms, code compiled ` +
+                `${moment('compiled')} ms, program starts ${moment('main')} ms, window shown ${moment('shown')} ms, ` +
+                `board on screen ${moment('board')} ms`);
+  }
 })().catch(error => {
   console.error(error);
   process.exit(1);

@@ -57,7 +57,6 @@ void web_window_caption(int window, const char* caption);
 void web_window_extent(int window, int width, int height);
 void web_window_invalidate(int window);
 void web_window_show(int window, int show);
-int web_window_showing(int window);
 // `what` is a pagecode::Measure.
 int web_window_measure(int window, int what);
 void web_window_keep_focus(int window);

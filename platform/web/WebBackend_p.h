@@ -104,6 +104,7 @@ public:
 private:
     int id_;
     backend::WindowEvents& events_;
+    bool showing_ = false;
     bool shownOnce_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The windowed controls as HTML controls of the window's block: an <input> for an entry box, a
-// <button>, a <textarea> for a memo.
+// <button>, for a memo a block of editable plain text (page/library.js).
 
 #include "WebBackend_p.h"
 
@@ -56,6 +56,7 @@ void WebControlPeer::SetVisible(bool visible)
 
 void WebControlPeer::SetText(const std::string& text)
 {
+    later_ = nullptr;
     web_control_set_text(id_, text.c_str());
 }
 

@@ -67,6 +67,7 @@ void WebWindow::InvalidateAll()
 
 void WebWindow::Show()
 {
+    showing_ = true;
     web_window_show(id_, 1);
     if (shownOnce_)
         return;
@@ -79,12 +80,14 @@ void WebWindow::Show()
 
 void WebWindow::Hide()
 {
+    showing_ = false;
     web_window_show(id_, 0);
 }
 
 bool WebWindow::Showing() const
 {
-    return web_window_showing(id_) != 0;
+    // Only the program shows and hides its window; the core asks at every line a memo is given.
+    return showing_;
 }
 
 backend::Size WebWindow::ClientSize() const

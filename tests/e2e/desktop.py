@@ -61,11 +61,13 @@ POLL = 0.02
 FONTS_CONF = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support", "fonts.conf")
 # What a desktop session or its user may have set that would change what the program shows,
 # says or plays: its language, its toolkit's theme and scaling, where its sound goes.
+# GStreamer's system plug-in folder is not among them: the tests set it to the plug-ins of
+# packages.txt alone (platform/qt/TestSetup.cmake), whatever else the machine has.
 UNPINNED = ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
             "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
             "QT_LOGGING_RULES", "WAYLAND_DISPLAY", "LANGUAGE", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
             "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "GST_PLUGIN_PATH", "GST_PLUGIN_PATH_1_0",
-            "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_REGISTRY", "GST_REGISTRY_1_0",
+            "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_REGISTRY", "GST_REGISTRY_1_0",
             "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS")
 
 

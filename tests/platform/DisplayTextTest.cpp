@@ -64,6 +64,11 @@ TEST(DisplayRows, ChooseOneReadingForAllLinesAndBreakNoLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DisplayRows(c.lines), c.rows);
+        // And the same rows one under the other, as a memo shows them.
+        std::string shown;
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            shown += (i > 0 ? "\n" : "") + c.rows[i];
+        EXPECT_EQ(DisplayLines(c.lines), shown);
     }
 }
 

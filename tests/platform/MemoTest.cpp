@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,18 @@ TEST_F(MemoFill, LinesAddedToAShownWindowReachTheControlTogetherOnTheNextTurn)
     form.Memo1->Lines.Add("drie");
     EXPECT_EQ(form.Shown(), "een") << "not set once for every line";
     EXPECT_EQ(form.Memo1->Peer()->Text(), "een\ntwee\ndrie") << "all of them asked for on the next turn";
+}
+
+TEST_F(MemoFill, PlainLinesAmongOthersShowAsEveryRowIsRead)
+{
+    // Plain ASCII lines are copied into place as they are; the others are read as DisplayRows
+    // reads them, in their places among the plain ones.
+    const std::vector<std::string> lines = {"", "Regel 1", "caf\xE9", "a\rb", "", "Regel 2", "\xE2\x82\xAC", ""};
+    for (const std::string& line : lines)
+        form.Memo1->Lines.Add(line);
+    form.Show();
+    EXPECT_EQ(form.Shown(), "\nRegel 1\ncaf\xC3\xA9\na\xE2\x96\xAF" "b\n\nRegel 2\n\xC3\xA2\xE2\x80\x9A\xC2\xAC\n")
+        << "one line that is no UTF-8 makes the euro sign's bytes Windows-1252 too";
 }
 
 } // namespace

@@ -79,9 +79,11 @@ var tornakelPage = {
     fit: function(win) {
       var block = win.block;
       var page = document.documentElement;
-      if (WebPage.margin === undefined) WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
+      if (WebPage.margin === undefined)
+        WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
       var margin = 2 * WebPage.margin;
-      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin), page.clientHeight / (block.offsetHeight + margin));
+      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin),
+                         page.clientHeight / (block.offsetHeight + margin));
       if (fit === (win.fit || 1)) return;
       win.fit = fit;
       var scaled = fit < 1;
@@ -98,6 +100,58 @@ var tornakelPage = {
       win.surface.style.height = win.canvas.style.height = height + 'px';
       win.canvas.width = 0;
       WebPage.paintSoon(win);
+    },
+
+    // A memo is a block of lines in blocks of lines, each laid out only when it is in view, so
+    // that a text file of many megabytes shows at once, where a <textarea> lays out every line of
+    // it before the window shows. Edited as plain text; its text is its blocks' lines.
+    memoBlockLines: 256,
+
+    setMemoText: function(element, text) {
+      var lines = text.split('\n');
+      // A block's height before it is first laid out: its lines at the font's line height.
+      var size = /(\d+)px/.exec(element.style.font);
+      var lineHeight = Math.ceil((size ? Number(size[1]) : 11) * 1.2);
+      var blocks = [];
+      for (var first = 0; first < lines.length; first += WebPage.memoBlockLines) {
+        var block = document.createElement('div');
+        var part = lines.slice(first, first + WebPage.memoBlockLines);
+        block.textContent = part.join('\n');
+        block.style.containIntrinsicBlockSize = 'auto ' + part.length * lineHeight + 'px';
+        blocks.push(block);
+      }
+      element.replaceChildren.apply(element, blocks);
+    },
+
+    memoText: function(element) {
+      // The blocks as the page made them, or as editing left them: each a block of text alone.
+      var lines = [];
+      for (var node = element.firstChild; node; node = node.nextSibling) {
+        if (node.nodeName !== 'DIV' || node.childElementCount !== 0) return element.innerText.replace(/\n$/, '');
+        lines.push(node.textContent);
+      }
+      return lines.join('\n');
+    },
+
+    textOf: function(record) {
+      var kinds = WebPage.codes.ControlKind;
+      if (record.kind === kinds.Button) return record.element.textContent;
+      if (record.kind === kinds.Memo) return WebPage.memoText(record.element);
+      return record.element.value;
+    },
+
+    setEnabled: function(record, enabled) {
+      var element = record.element;
+      if (record.kind !== WebPage.codes.ControlKind.Memo) {
+        element.disabled = !enabled;
+        return;
+      }
+      // A block has no disabled state of its own: it takes neither the focus nor typing.
+      element.contentEditable = enabled && !record.readOnly ? 'plaintext-only' : 'false';
+      element.tabIndex = enabled ? 0 : -1;
+      if (enabled) element.removeAttribute('aria-disabled');
+      else element.setAttribute('aria-disabled', 'true');
+      element.classList.toggle('tornakel-disabled', !enabled);
     },
 
     makeBox: function() {
@@ -282,6 +336,14 @@ var tornakelPage = {
           return;
         }
       });
+      // A press on the page beside the window takes the focus from the window's controls, as it
+      // does from a textarea; left to the browser it would put the caret into the memo's text,
+      // the nearest there is to the press.
+      document.addEventListener('mousedown', function(event) {
+        if (event.target !== document.body && event.target !== document.documentElement) return;
+        event.preventDefault();
+        if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+      });
     }
     (Module['windowParent'] || document.body).append(block);
   },
@@ -313,15 +375,13 @@ var tornakelPage = {
     win.block.style.display = show ? '' : 'none';
     if (show) {
       WebPage.fit(win);
+      // The moment the window shows: the service worker is registered after it (offline.js), and
+      // bench/web measures the start to it.
       performance.mark('tornakel-shown');
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
       WebPage.paintNow(win);
     }
-  },
-
-  web_window_showing: function(id) {
-    return WebPage.windows[id].block.style.display === 'none' ? 0 : 1;
   },
 
   web_window_measure: function(id, what) {
@@ -488,24 +548,28 @@ var tornakelPage = {
         if (!WebPage.boxOpen && !WebPage.waiting) _web_pressed(id);
       });
     } else {
-      element = document.createElement('textarea');
-      element.readOnly = !!readOnly;
-      element.wrap = wordWrap ? 'soft' : 'off';
+      element = document.createElement('div');
+      element.className = 'tornakel-memo';
+      element.setAttribute('role', 'textbox');
+      element.setAttribute('aria-multiline', 'true');
+      if (readOnly) element.setAttribute('aria-readonly', 'true');
+      element.classList.toggle('tornakel-nowrap', !wordWrap);
       element.style.overflowX = horizontalBar ? 'scroll' : 'hidden';
       element.style.overflowY = verticalBar ? 'scroll' : 'hidden';
       element.spellcheck = false;
     }
     var controlName = UTF8ToString(name);
-    element.className = 'tornakel-control';
+    element.classList.add('tornakel-control');
     element.dataset.name = controlName;
     element.dataset.control = id;
     if (kind === kinds.Edit) element.setAttribute('aria-label', controlName);
     element.style.font = UTF8ToString(font);
     WebPage.place(element, left, top, width, height);
-    element.disabled = !enabled;
     element.hidden = !visible;
+    var record = {window: windowId, element: element, kind: kind, readOnly: !!readOnly};
+    WebPage.setEnabled(record, enabled);
     win.surface.append(element);
-    WebPage.controls[id] = {window: windowId, element: element, kind: kind};
+    WebPage.controls[id] = record;
   },
 
   web_control_delete: function(id) {
@@ -522,7 +586,7 @@ var tornakelPage = {
   },
 
   web_control_enabled: function(id, enabled) {
-    WebPage.controls[id].element.disabled = !enabled;
+    WebPage.setEnabled(WebPage.controls[id], enabled);
   },
 
   web_control_visible: function(id, visible) {
@@ -532,20 +596,18 @@ var tornakelPage = {
   web_control_set_text: function(id, text) {
     var record = WebPage.controls[id];
     var value = UTF8ToString(text);
-    if (record.kind === WebPage.codes.ControlKind.Button) record.element.textContent = value;
+    var kinds = WebPage.codes.ControlKind;
+    if (record.kind === kinds.Button) record.element.textContent = value;
+    else if (record.kind === kinds.Memo) WebPage.setMemoText(record.element, value);
     else record.element.value = value;
   },
 
   web_control_text_length: function(id) {
-    var record = WebPage.controls[id];
-    var button = record.kind === WebPage.codes.ControlKind.Button;
-    return lengthBytesUTF8(button ? record.element.textContent : record.element.value);
+    return lengthBytesUTF8(WebPage.textOf(WebPage.controls[id]));
   },
 
   web_control_text: function(id, buffer, size) {
-    var record = WebPage.controls[id];
-    var button = record.kind === WebPage.codes.ControlKind.Button;
-    stringToUTF8(button ? record.element.textContent : record.element.value, buffer, size);
+    stringToUTF8(WebPage.textOf(WebPage.controls[id]), buffer, size);
   },
 
   web_control_later: function(id) {

@@ -63,13 +63,15 @@ self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
-  url.hash = '';
-  // The page itself, however it is asked for: the folder, index.html, either with a query.
-  const page = request.mode === 'navigate' && (url.href.split('?')[0] === FOLDER || url.href.split('?')[0] === FOLDER + 'index.html');
-  if (page) url.href = FOLDER + 'index.html';
-  else if (url.search || !NAMES.has(url.href)) return;
-  event.respondWith((async () => {
-    const kept = await (await caches.open(CACHE)).match(url.href);
-    return kept || fetch(request);
-  })());
+  const file = url.origin + url.pathname;
+  // The page itself, however it is opened: by its folder or by index.html, with a query or without.
+  let name = null;
+  if (request.mode === 'navigate' && (file === FOLDER || file === FOLDER + 'index.html'))
+    name = FOLDER + 'index.html';
+  else if (!url.search && NAMES.has(file))
+    name = file;
+  else
+    return;
+  // What this build keeps, else what the server answers now (a file it did not have at install).
+  event.respondWith((async () => (await (await caches.open(CACHE)).match(name)) || fetch(request))());
 });

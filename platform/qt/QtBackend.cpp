@@ -6,7 +6,7 @@
 // buttons and memo in QtControls.cpp, and what a screen reader finds on the surface (AT-SPI) in
 // QtAccessible.cpp. Where it differs from the other two:
 // - the painted items are described only when a screen reader asks for them, as on Windows (the
-//   browser's page describes them as soon as the window shows);
+//   browser's page describes them just after the window's first frame);
 // - the media system takes a second to start, so it is readied on a thread of its own as the
 //   window shows; the victory tune sounds through FluidSynth and a soundfont;
 // - the desktop has no reading of its own for single-byte text: the core shows it as UTF-8 or

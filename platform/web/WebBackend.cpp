@@ -6,8 +6,9 @@
 // WebWindow.cpp, its canvas in WebCanvas.cpp, the entry boxes, buttons and memo in
 // WebControls.cpp, what a screen reader finds on the canvas in WebAccessible.cpp, and the media
 // devices in WebMedia.cpp. Where it differs from the two desktops:
-// - it cannot know whether a screen reader runs, so it describes the painted items as soon as the
-//   window shows, as an invisible layer of the page, and tells their new names in a live region;
+// - it cannot know whether a screen reader runs, so it describes the painted items just after the
+//   window's first frame, as an invisible layer of the page, and tells their new names in a live
+//   region;
 // - a box suspends the program's stack (Asyncify) while the page runs on, and so does a media
 //   player's Open until the page's sound is ready or has failed;
 // - the window closes only with the page, and the program's files are those the page fetches

@@ -24,7 +24,7 @@ const VIEWPORT = {width: 1100, height: 760};
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi',
-               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2'};
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only

@@ -147,7 +147,8 @@ public:
     virtual ~WindowEvents() = default;
     // Paint the background and the graphic controls.
     virtual void Paint(Canvas& canvas) = 0;
-    // The window has been shown for the first time: the core gives the first focus.
+    // The window has been shown for the first time: the core gives the first focus. Called
+    // during the first Show, before it returns, with the window showing; never again for it.
     virtual void FirstShown() = 0;
     // The player pressed Tab (Shift+Tab: `backwards`) in the window, wherever its focus is. The
     // core answers with the control that takes the focus next, counted from the one that has it
@@ -200,8 +201,10 @@ public:
     // What the player sees (an entry box's text as typed).
     virtual std::string Text() const = 0;
     // A memo on a shown window that takes its lines one at a time: `text` is asked for once, on
-    // the next turn of the event loop, however often this is called before then. (Lines given
-    // before the window shows come through SetText, just before Window::Show.)
+    // the next turn of the event loop, however often this is called before then, and what was
+    // given last is shown. The last call wins: a SetText before that turn is what the memo keeps,
+    // and the later text is not asked for; Text() gives what the memo shows until then. (Lines
+    // given before the window shows come through SetText, just before Window::Show.)
     virtual void SetTextLater(std::function<std::string()> text) = 0;
     virtual void SetFocus() = 0;
     // Whether the control has its window's keyboard focus, also while another window (a box) is
@@ -297,7 +300,10 @@ public:
 
     // A modal box centred on the screen: the caption, the text (its lines separated by '\n'; the
     // core has turned the program's carriage returns into them), one OK button, and the stop icon
-    // for an error. Returns once it is closed, and not before (a host's loop: see above).
+    // for an error. Returns once it is closed, and not before (a host's loop: see above). One
+    // asked for while another is open stands over that one and returns first. The focus the core
+    // gives (SetFocus, KeepFocus) while a box is open is where the window's focus is once the
+    // window is active again.
     virtual void ShowMessage(MessageKind kind, const std::string& caption, const std::string& text) = 0;
     // The default system beep.
     virtual void Beep() = 0;

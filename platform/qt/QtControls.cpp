@@ -57,6 +57,7 @@ void QtControlPeer::SetVisible(bool visible)
 
 void QtControlPeer::SetText(const std::string& text)
 {
+    later_ = nullptr;
     if (!widget_)
         return;
     switch (kind_) {
@@ -97,7 +98,8 @@ void QtControlPeer::SetTextLater(std::function<std::string()> text)
     // Tied to the widget: gone with it, never run after it.
     QTimer::singleShot(0, widget_.data(), [this] {
         pending_ = false;
-        SetText(later_());
+        if (later_)
+            SetText(later_());
     });
 }
 

@@ -49,8 +49,10 @@ bool FormSurface::focusNextPrevChild(bool next)
     if (backend::ControlPeer* peer = events_.TabPressed(!next)) {
         QWidget* control = WidgetOf(peer);
         control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // The whole control, where it fits: the scroll area's own way shows only a memo's cursor.
         if (auto* area = qobject_cast<QScrollArea*>(window()))
-            area->ensureWidgetVisible(control);
+            area->ensureVisible(control->x() + control->width() / 2, control->y() + control->height() / 2,
+                                control->width() / 2, control->height() / 2);
     }
     return true;
 }

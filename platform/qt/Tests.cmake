@@ -6,6 +6,12 @@ tornakel_test_suite(qt platform tornakel::backend backend_qt_headers test_suppor
 tornakel_built_in_layouts(qt_tests FILES qt/Probe.form)
 # The tests' probe presses keys as the Qt tests press them (qt/QtKeys.h).
 target_include_directories(test_probe PRIVATE qt)
+# The contract's announcements, heard as a screen reader hears them: the offscreen platform the
+# suite runs on hands none on, so they run once more on a display with a reader's session.
+add_test(NAME backend.a11y.Announcements
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/probe/qt/with-reader $<TARGET_FILE:backend_tests>
+            --gtest_filter=Accessible.*Announced*)
+set_tests_properties(backend.a11y.Announcements PROPERTIES LABELS "backend;a11y" TIMEOUT 120)
 
 # The real window under hostile files and random play, and the programs behind tools/soak and
 # tools/valgrind-session.

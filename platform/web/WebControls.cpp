@@ -56,6 +56,7 @@ void WebControlPeer::SetVisible(bool visible)
 
 void WebControlPeer::SetText(const std::string& text)
 {
+    later_ = nullptr;
     web_control_set_text(id_, text.c_str());
 }
 

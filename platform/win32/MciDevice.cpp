@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <utility>
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TornakelMciNotify";
@@ -27,13 +29,13 @@ const MciLibrary& Mci()
     return library;
 }
 
-MCIERROR SendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, void* parameters)
+} // namespace
+
+std::uint32_t MciDevice::SendToSystem(std::uint32_t device, unsigned command, std::uintptr_t flags, void* parameters)
 {
     const auto send = Mci().sendCommand;
-    return send ? send(device, message, flags, reinterpret_cast<DWORD_PTR>(parameters)) : MCIERR_CANNOT_LOAD_DRIVER;
+    return send ? send(device, command, flags, reinterpret_cast<DWORD_PTR>(parameters)) : MCIERR_CANNOT_LOAD_DRIVER;
 }
-
-} // namespace
 
 std::string MciErrorText(std::uint32_t code)
 {
@@ -57,7 +59,7 @@ struct MciNotify {
     }
 };
 
-MciDevice::MciDevice()
+MciDevice::MciDevice(Sender send) : send_(std::move(send))
 {
     static const ATOM windowClass = [] {
         WNDCLASSW description{};
@@ -91,7 +93,7 @@ MciDevice::Failure MciDevice::Open(const std::string& fileName)
     MCI_OPEN_PARMSW parameters{};
     parameters.lpstrElementName = element.c_str();
     // No device type: the system chooses one by the extension. Not shareable: this player's own.
-    lastError_ = SendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, &parameters);
+    lastError_ = send_(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, &parameters);
     if (lastError_ != 0)
         return MciErrorText(lastError_);
     deviceId_ = parameters.wDeviceID;
@@ -104,7 +106,7 @@ MciDevice::Failure MciDevice::Play(std::function<void()> completed)
         return "No MCI device open";
     MCI_PLAY_PARMS parameters{};
     parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-    lastError_ = SendCommand(deviceId_, MCI_PLAY, MCI_NOTIFY, &parameters);
+    lastError_ = send_(deviceId_, MCI_PLAY, MCI_NOTIFY, &parameters);
     completed_ = lastError_ == 0 ? std::move(completed) : nullptr;
     return std::nullopt;
 }
@@ -114,7 +116,7 @@ void MciDevice::Close()
     if (!IsOpen())
         return;
     MCI_GENERIC_PARMS parameters{};
-    lastError_ = SendCommand(deviceId_, MCI_CLOSE, MCI_WAIT, &parameters);
+    lastError_ = send_(deviceId_, MCI_CLOSE, MCI_WAIT, &parameters);
     if (lastError_ != 0)
         return;
     deviceId_ = 0;

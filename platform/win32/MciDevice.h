@@ -16,7 +16,13 @@ public:
     // What went wrong, in the system's words; nothing when all went well.
     using Failure = backend::Failure;
 
-    MciDevice();            // makes the hidden window; nothing is opened
+    // How a command reaches the media system, in mciSendCommandW's own terms: the system's
+    // (SendToSystem) unless a test puts one in front that sees what the player asks of it.
+    using Sender = std::function<std::uint32_t(std::uint32_t device, unsigned command, std::uintptr_t flags,
+                                               void* parameters)>;
+    static std::uint32_t SendToSystem(std::uint32_t device, unsigned command, std::uintptr_t flags, void* parameters);
+
+    explicit MciDevice(Sender send = SendToSystem);  // makes the hidden window; nothing is opened
     ~MciDevice() override;  // closes an open device, so its sound stops
     MciDevice(const MciDevice&) = delete;
     MciDevice& operator=(const MciDevice&) = delete;
@@ -51,6 +57,7 @@ private:
     void TakeNotice(unsigned notice);
     void DropNotices();
 
+    Sender send_;
     void* window_ = nullptr;  // the hidden window, an HWND
     std::uint32_t deviceId_ = 0;
     std::uint32_t lastError_ = 0;

@@ -102,8 +102,6 @@ void Win32ControlPeer::SetText(const std::string& text)
 
 std::string Win32ControlPeer::Text() const
 {
-    if (later_)
-        return later_();
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
     return Narrow(kind_ == backend::ControlKind::Memo ? WithoutCrLf(text) : text);
@@ -125,13 +123,20 @@ void Win32ControlPeer::TakeTextLater()
         SetText(later_());
 }
 
+// While a box stands over the window, the focus the window gives back when it is active again is
+// the window's focus.
 void Win32ControlPeer::SetFocus()
 {
-    ::SetFocus(hwnd_);
+    if (window_ && GetActiveWindow() != window_->Frame())
+        window_->lastFocus_ = hwnd_;
+    else
+        ::SetFocus(hwnd_);
 }
 
 bool Win32ControlPeer::HasFocus() const
 {
+    if (window_ && GetActiveWindow() != window_->Frame())
+        return window_->lastFocus_ == hwnd_;
     return GetFocus() == hwnd_;
 }
 

@@ -276,6 +276,16 @@ void Win32Window::MoveFocus(bool backwards)
     // Tabbing into an entry box selects its text, so that typing replaces it.
     if (next->Kind() == backend::ControlKind::Edit)
         SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+    // The whole control comes into view, where it fits; else its top left corner.
+    RECT place{};
+    GetWindowRect(next->Handle(), &place);
+    MapWindowPoints(nullptr, surface_, reinterpret_cast<POINT*>(&place), 2);
+    const backend::Size client = ClientSize();
+    const auto into = [](int now, int from, int to, int room) {
+        return from < now || to - from > room ? from : std::max(now, to - room);
+    };
+    ScrollTo(into(scrollX_, place.left, place.right, client.width),
+             into(scrollY_, place.top, place.bottom, client.height));
 }
 
 void Win32Window::UpdateScrollBars()
@@ -379,8 +389,7 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The focus leaves with the window and comes back to the control that had it.
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();
-            if (focus && PeerOf(focus))
-                lastFocus_ = focus;
+            lastFocus_ = focus && PeerOf(focus) ? focus : nullptr;
         } else if (lastFocus_ && IsWindow(lastFocus_)) {
             ::SetFocus(lastFocus_);
             return 0;
@@ -489,7 +498,10 @@ void Win32Window::AccessibleItemsChanged()
 
 void Win32Window::KeepFocus()
 {
-    ::SetFocus(frame_);
+    if (GetActiveWindow() != frame_)
+        lastFocus_ = nullptr;
+    else
+        ::SetFocus(frame_);
 }
 
 } // namespace win32backend

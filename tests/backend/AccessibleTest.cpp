@@ -128,15 +128,22 @@ TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
     EXPECT_NE(probe::NameAt(*window, 170, 47), "Speler 1");
 }
 
-TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
+// Before any reader, a change costs nothing.
+TEST_F(Accessible, AChangeBeforeAnyReaderDescribesNothing)
 {
-    if (!probe::Listener::CanHear())
-        GTEST_SKIP() << "announcements cannot be heard in the test program on this desktop";
-    // Before any reader, a change costs nothing.
     core.names[&cells[5]] = CellName(5, "rood");
     core.LookChanged(&cells[5]);
+    core.ItemsChanged();
     Settle(20ms);
     EXPECT_EQ(core.described, 0);
+}
+
+TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
+{
+    PROBE_NEEDS(HearsAnnouncements);
+    // Red when the listener first reads the tree (which a reader already there has read before).
+    core.names[&cells[5]] = CellName(5, "rood");
+    core.LookChanged(&cells[5]);
 
     probe::Listener heard(*window);
     ASSERT_EQ(probe::ReadSurface(*window).size(), 6u);
@@ -163,19 +170,26 @@ TEST_F(Accessible, AChangedNameIsAnnouncedOnceAndOnlyOnceSomeoneListens)
     EXPECT_EQ(heard.renamed, (std::vector<std::string>{CellName(2, "leeg"), CellName(5, "leeg")}));
 }
 
-// A new set of painted items is announced once someone has read the old one, and a reader then
-// reads the surface's children afresh.
-TEST_F(Accessible, ANewSetOfItemsIsAnnouncedAndReadAfresh)
+// A new set of painted items is announced once someone has read the old one.
+TEST_F(Accessible, ANewSetOfItemsIsAnnouncedOnceTheOldOneWasRead)
 {
+    PROBE_NEEDS(HearsAnnouncements);
     probe::Listener heard(*window);
+    ASSERT_EQ(probe::ReadSurface(*window).size(), 6u);
+    core.accessible.erase(core.accessible.begin());
+    core.ItemsChanged();
+    Settle(40ms);
+    EXPECT_EQ(heard.newChildren, 1);
+}
+
+// A reader then reads the surface's children afresh.
+TEST_F(Accessible, ANewSetOfItemsIsReadAfresh)
+{
     ASSERT_EQ(probe::ReadSurface(*window).size(), 6u);
     core.accessible.erase(core.accessible.begin());  // the heading goes
     core.hidden[&disc] = true;
     core.ItemsChanged();
     Settle(40ms);
-    if (probe::Listener::CanHear()) {
-        EXPECT_EQ(heard.newChildren, 1);
-    }
 
     const std::vector<ReadItem> items = probe::ReadSurface(*window);
     ASSERT_EQ(items.size(), 5u);

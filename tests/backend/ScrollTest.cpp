@@ -1,10 +1,12 @@
 // The window around the surface, on every backend: a scroll bar in each direction the surface
-// does not fit, the surface and its windowed controls scrolled together, and a window made wider
-// moving nothing.
+// does not fit, the surface and its windowed controls scrolled together, a window made wider
+// moving nothing, and Tab bringing the control it goes to into view.
 
 #include "Contract.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -106,6 +108,45 @@ TEST_F(Scrolling, ScrollingMovesPaintedControlsAndWindowedOnesTogether)
             EXPECT_EQ(pixels.CountOther({0, 0, client.width, client.height}, kBackground), 0)
                 << "the square lies beyond the window's right edge";
         }
+    }
+}
+
+// A window narrower and lower than its layout: Tab and Shift+Tab to a control beyond what shows
+// scroll the surface until the whole control shows, and back.
+TEST_F(Scrolling, TabToAControlBeyondTheVisiblePartScrollsItIntoView)
+{
+    const int right = bare.width + 200, bottom = bare.height + 120;
+    window->SetExtent({right + 20, bottom + 20});
+    AddControl(ControlKind::Edit, "Edit1", {10, 10, 100, 21});
+    AddControl(ControlKind::Memo, "Memo1", {right - 150, bottom - 80, 150, 80});
+    AddControl(ControlKind::Button, "Button1", {10, bottom - 25, 75, 25});
+    SetTabOrder({"Edit1", "Memo1", "Button1"});
+    Settle(20ms);
+    ASSERT_TRUE(window->HorzScrollBarVisible());
+    ASSERT_TRUE(window->VertScrollBarVisible());
+    Peer("Edit1")->SetFocus();
+    Settle(20ms);
+    ASSERT_EQ(Focused(), "Edit1");
+
+    const backend::Size client = window->ClientSize();
+    const auto shows = [this, client](const char* name) {
+        const backend::Rect place = probe::PlaceOf(*Peer(name), *window);
+        return place.left >= 0 && place.top >= 0 && place.left + place.width <= client.width &&
+               place.top + place.height <= client.height;
+    };
+    ASSERT_FALSE(shows("Memo1")) << "the memo was meant to lie beyond the window's edges";
+    const struct {
+        bool backwards;
+        const char* to;
+    } steps[] = {{false, "Memo1"}, {false, "Button1"}, {true, "Memo1"}, {true, "Edit1"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.backwards ? "Shift+Tab to " : "Tab to ") + step.to);
+        probe::Press(probe::Key::Tab, step.backwards);
+        Settle(20ms);
+        ASSERT_EQ(Focused(), step.to);
+        const backend::Rect place = probe::PlaceOf(*Peer(step.to), *window);
+        EXPECT_TRUE(shows(step.to)) << "at " << place.left << ", " << place.top << " in " << client.width << " by "
+                                    << client.height;
     }
 }
 

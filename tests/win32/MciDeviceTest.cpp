@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -119,6 +120,38 @@ TEST_F(MciDeviceTest, OpensByABareNameInTheCurrentDirectoryAndPlaysWithoutWaitin
     EXPECT_TRUE(PumpUntil([&] { return Position(player) >= 300; })) << "the sound does not move on";
     EXPECT_TRUE(Playing(player));
     EXPECT_EQ(player.LastNotice(), 0u) << "no notice before the end";
+}
+
+// What the player asks of the system, since Wine returns at once from a play told to wait: the
+// play is to notify the hidden window of its end and never to wait for it (a wait would freeze
+// the window for the whole tune); open and close are to wait until done.
+TEST_F(MciDeviceTest, PlayAsksForANoticeOfItsEndAndNeverToWait)
+{
+    struct Asked {
+        unsigned command;
+        bool wait, notify;
+        DWORD_PTR callback;
+    };
+    std::vector<Asked> asked;
+    MciDevice player([&asked](std::uint32_t device, unsigned command, std::uintptr_t flags, void* parameters) {
+        const DWORD_PTR callback =
+            (flags & MCI_NOTIFY) ? static_cast<MCI_GENERIC_PARMS*>(parameters)->dwCallback : 0;
+        asked.push_back({command, (flags & MCI_WAIT) != 0, (flags & MCI_NOTIFY) != 0, callback});
+        return MciDevice::SendToSystem(device, command, flags, parameters);
+    });
+    ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
+    ASSERT_EQ(player.Play(nullptr), kFine);
+    player.Close();
+
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].command, static_cast<unsigned>(MCI_OPEN));
+    EXPECT_TRUE(asked[0].wait);
+    EXPECT_EQ(asked[1].command, static_cast<unsigned>(MCI_PLAY));
+    EXPECT_FALSE(asked[1].wait) << "the play waits for the sound to end";
+    EXPECT_TRUE(asked[1].notify) << "nothing tells the player the sound has ended";
+    EXPECT_NE(asked[1].callback, 0u) << "the notice has nowhere to go";
+    EXPECT_EQ(asked[2].command, static_cast<unsigned>(MCI_CLOSE));
+    EXPECT_TRUE(asked[2].wait);
 }
 
 TEST_F(MciDeviceTest, CloseStopsTheSoundAndReleasesTheDevice)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace wintest {
@@ -273,7 +274,8 @@ inline BOOL CALLBACK FindBox(HWND hwnd, LPARAM found)
 {
     wchar_t kind[32] = {};
     GetClassNameW(hwnd, kind, 32);
-    if (lstrcmpW(kind, L"#32770") == 0 && IsWindowVisible(hwnd)) {
+    // The box on top: one opened over another leaves that one disabled under it.
+    if (lstrcmpW(kind, L"#32770") == 0 && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
         *reinterpret_cast<HWND*>(found) = hwnd;
         return FALSE;
     }
@@ -301,16 +303,17 @@ inline void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD)
 } // namespace detail
 
 // Runs `open`, which shows a modal box and returns once it is closed, and reads the box while it
-// is open; then closes it with its OK button.
+// is open; then closes it with its OK button. Called again while a box is open, it catches the
+// box opened over that one.
 inline CaughtBox CatchBox(const std::function<void()>& open, std::function<void(HWND)> whileOpen = {})
 {
     CaughtBox box;
     box.whileOpen = std::move(whileOpen);
-    detail::Catching() = &box;
+    CaughtBox* const outer = std::exchange(detail::Catching(), &box);
     const UINT_PTR timer = SetTimer(nullptr, 0, 40, detail::LookForBox);
     open();
     KillTimer(nullptr, timer);
-    detail::Catching() = nullptr;
+    detail::Catching() = outer;
     return box;
 }
 

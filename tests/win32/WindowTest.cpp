@@ -1,10 +1,12 @@
-// How the Windows window scrolls: the scroll bar's lines and pages, and the wheel (that a bar
+// How the Windows window scrolls: the scroll bar's lines and pages, its thumb dragged, and the wheel (that a bar
 // shows where the surface does not fit, and that the surface and its controls move together, is
 // the backend contract's, tests/backend).
 
 #include "WindowFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -130,6 +132,86 @@ TEST_F(Scrolling, TheWheelScrollsTheSurfaceThreeLinesANotchTheWayItTurns)
         EXPECT_EQ(PlaceOf(button).x, 20);
     }
     EXPECT_GT(range, 72) << "the steps above were meant to move";
+}
+
+// A drag of the bar's thumb, step by step on the system's own timer: the system tracks the thumb
+// in a loop of its own until the button is let go, and dispatches the timer's messages there.
+struct ThumbDrag {
+    static constexpr int kDone = 4;
+    POINT from{}, to{};
+    int step = 0;
+    std::function<void()> whileHeld;  // called with the thumb moved, the button still down
+
+    static ThumbDrag*& Current()
+    {
+        static ThumbDrag* drag = nullptr;
+        return drag;
+    }
+
+    static void Mouse(POINT at, DWORD button)
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+        SendInput(1, &input, sizeof input);
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ThumbDrag* drag = Current();
+        // Not before the system has taken the press and holds the mouse for the thumb.
+        if (!drag || drag->step == kDone || (drag->step == 0 && !GetCapture()))
+            return;
+        switch (drag->step++) {
+        case 0: Mouse({drag->from.x, (drag->from.y + drag->to.y) / 2}, 0); break;
+        case 1: Mouse(drag->to, 0); break;
+        case 2: break;  // a tick for the last move to arrive
+        default:
+            drag->whileHeld();
+            Mouse(drag->to, MOUSEEVENTF_LEFTUP);
+            break;
+        }
+    }
+};
+
+// The surface follows the thumb while it is dragged, as a player expects to see it move, not
+// only once the mouse is let go; and stays where the drag left it.
+TEST_F(Scrolling, DraggingTheThumbScrollsTheSurfaceWhileTheMouseIsHeld)
+{
+    const int bottom = bare.height + 400;
+    window->SetExtent({bare.width - 40, bottom});
+    const backend::ControlPeer* button = AddControl(ControlKind::Button, "Button1", {20, bottom - 40, 65, 25});
+    SetForegroundWindow(Frame());
+    Settle();
+    ASSERT_TRUE(window->VertScrollBarVisible());
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(Frame(), OBJID_VSCROLL, &bar));
+    ThumbDrag drag;
+    drag.from = {(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                 bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    drag.to = {drag.from.x, drag.from.y + 60};
+    int heldAt = -1, placeHeld = 0;
+    drag.whileHeld = [&] {
+        heldAt = GetScrollPos(Frame(), SB_VERT);
+        placeHeld = PlaceOf(button).y;
+    };
+    ThumbDrag::Current() = &drag;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 60, &ThumbDrag::Tick);
+    ThumbDrag::Mouse(drag.from, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 0; i < 250 && drag.step < ThumbDrag::kDone; ++i)
+        Settle(20ms);
+    KillTimer(nullptr, timer);
+    ThumbDrag::Current() = nullptr;
+    Settle(40ms);
+
+    ASSERT_EQ(drag.step, ThumbDrag::kDone) << "the drag did not run to its end";
+    EXPECT_GT(heldAt, 0) << "the thumb did not move";
+    EXPECT_EQ(placeHeld, bottom - 40 - heldAt) << "the surface did not follow the thumb while it was held";
+    EXPECT_EQ(GetScrollPos(Frame(), SB_VERT), heldAt);
+    EXPECT_EQ(PlaceOf(button).y, bottom - 40 - heldAt);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // it has been opened, from any folder of a server, and whole on a tablet or a phone.
 //
 //   node tests/e2e/web/app.js [Scenario...]
-// TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core. The
-// browser's own word on installing and the manifest it read come through Chromium's DevTools
-// protocol: these scenarios are Chromium's. With TORNAKEL_SCREENSHOTS set to a folder, Screens leaves
-// there what each screen shows.
+// TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core. These
+// scenarios are Chromium's, played through Playwright directly: the browser's own word on
+// installing and the manifest it read come through its DevTools protocol, and they need what only
+// its driver gives, a profile kept as a player's, a tablet's or a phone's screen, and the network
+// taken away. With TORNAKEL_SCREENSHOTS set to a folder, Screens leaves there what each screen
+// shows.
 
 'use strict';
 
@@ -15,7 +17,98 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {EMPTY, run} = require('./browser');
+const {chromium} = require('playwright-core');
+const {EMPTY, Game, LAUNCH, run, serve} = require('./browser');
+
+// The game in Chromium, opened as the shared harness opens it, with more of a player's browser.
+class AppGame extends Game {
+  // `profile` opens it in a browser with a profile of its own, as a player's is (Playwright's own
+  // are like a private window's, where nothing can be installed), rather than a private one;
+  // `folder` has the server serve the site there; `screen` gives the page the screen of a tablet or
+  // a phone ({width, height, scale: its pixels to the page's, touch: a touch screen and a mobile
+  // browser's viewport}); `host` is a name the browser finds the server at, other than this
+  // machine's own.
+  static async open({withheld = [], replaced = {}, held = [], profile = false, folder = '/', screen = null,
+                     host = null} = {}) {
+    const game = new AppGame();
+    game.server = await serve(withheld, replaced, held);
+    game.server.folder = folder;
+    const page = screen
+      ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale,
+         hasTouch: !!screen.touch, isMobile: !!screen.touch}
+      : {viewport: {width: 1100, height: 760}, deviceScaleFactor: 1};
+    const named = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
+    const launch = {...LAUNCH, args: [...LAUNCH.args, ...named]};
+    if (profile) {
+      game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
+      game.browser = await chromium.launchPersistentContext(game.profile, {...launch, ...page});
+      game.page = game.browser.pages()[0] || await game.browser.newPage();
+    } else {
+      game.browser = await chromium.launch(launch);
+      game.page = await game.browser.newPage(page);
+    }
+    game.address = `http://${host || '127.0.0.1'}:${game.server.address().port}${folder}`;
+    game.problems = [];
+    game.watch();
+    await game.page.goto(game.address);
+    return game;
+  }
+
+  // What the page does not catch is taken down, and is a failure at the end.
+  watch() {
+    this.page.on('pageerror', error => this.problems.push(String(error)));
+  }
+
+  // The player closes the page and opens it again in the same browser (one with a profile).
+  async reopen() {
+    const context = this.page.context();
+    await this.page.close();
+    this.page = await context.newPage();
+    this.watch();
+    await this.page.goto(this.address);
+  }
+
+  async close() {
+    this.closed = true;
+    await this.browser.close();
+    if (this.profile) fs.rmSync(this.profile, {recursive: true, force: true});
+    await new Promise(resolve => this.server.close(resolve));
+    assert.deepEqual(this.problems, [], 'errors on the page');
+  }
+}
+
+// Each scenario opens its games with AppGame.open in place of the shared harness's opener: they
+// are closed after it, and where it fails, the last one's page is left as web-app-<scenario>.png in
+// the current folder.
+function opening(scenarios) {
+  const wrapped = {};
+  for (const [name, scenario] of Object.entries(scenarios)) {
+    wrapped[name] = async () => {
+      const games = [];
+      try {
+        await scenario(async options => {
+          games.push(await AppGame.open(options));
+          return games[games.length - 1];
+        });
+      } catch (error) {
+        const last = games[games.length - 1];
+        if (last && !last.closed) {
+          const file = path.resolve(`web-app-${name}.png`);
+          await last.page.screenshot({path: file}).catch(() => {});
+          console.log(`the page is in ${file}`);
+        }
+        for (const game of games.filter(game => !game.closed)) {
+          await game.browser.close().catch(() => {});
+          if (game.profile) fs.rmSync(game.profile, {recursive: true, force: true});
+          game.server.close();
+        }
+        throw error;
+      }
+      for (const game of games.filter(game => !game.closed)) await game.close();
+    };
+  }
+  return wrapped;
+}
 
 const WEB = path.join(__dirname, '..', '..', '..', 'platform', 'web');
 const WINNER = 'Speler rood heeft gewonnen!!';
@@ -75,7 +168,8 @@ async function firstLine(game) {
 
 // The screens of tablets and phones, each way up: their size in the page's pixels, two of the
 // screen's to each, touch.
-const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]].map(([width, height]) => ({width, height, scale: 2, touch: true}));
+const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]]
+  .map(([width, height]) => ({width, height, scale: 2, touch: true}));
 // The window's inside and the page's margin around it.
 const WINDOW = {width: 961, height: 642, margin: 16};
 const PLAYERS = ['Edit1', 'Button1', 'Edit2', 'Button2', 'Button3', 'Button4', 'Button5'];
@@ -112,7 +206,8 @@ async function pixels(game, points) {
     const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
     context.drawImage(image, 0, 0);
     const k = image.width / document.documentElement.clientWidth;
-    return points.map(([x, y]) => Array.from(context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3)).join());
+    const at = ([x, y]) => context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data;
+    return points.map(point => Array.from(at(point).slice(0, 3)).join());
   }, [png, points]);
 }
 
@@ -132,7 +227,8 @@ async function assertWhole(game, screen) {
             near(seen.window[2], WINDOW.width * fit) && near(seen.window[3], WINDOW.height * fit),
             `the window at ${seen.window}, scaled by ${fit}`);
   assert.equal(seen.canvas, Math.round(seen.layout * screen.scale * fit), "the canvas's pixels");
-  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height, 'the window on the screen');
+  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height,
+            'the window on the screen');
   for (const [name, control] of Object.entries(seen.controls))
     assert.ok(control.shown >= 0.5, `${name} in sight in the window: ${control.shown} of it at ${control.box}`);
   const cells = [];
@@ -204,6 +300,11 @@ const scenarios = {
       assert.ok(copies[cache].includes(name), `${name} kept`);
     assert.ok(!copies[cache].some(name => name === 'README.txt' || name.startsWith('licences/')),
               "the zip's own files left out");
+    // The worker was only asked for once the window was on the screen.
+    const shown = await game.page.evaluate(() =>
+      performance.timeOrigin + performance.getEntriesByName('tornakel-shown')[0].startTime);
+    const worker = game.server.asked.find(request => request.name === '/service-worker.js');
+    assert.ok(worker.at >= shown, `the worker asked for ${worker.at - shown} ms after the window showed`);
     // The worker asked the server only whether the files the page had fetched were still the same
     // (the page itself it fetched by its name, index.html, where the browser had it by its folder's).
     const sent = game.server.sent.filter((name, i, all) => all.indexOf(name) !== i && name !== 'index.html');
@@ -235,7 +336,8 @@ const scenarios = {
     try {
       fs.cpSync(game.server.site, built, {recursive: true});
       fs.writeFileSync(path.join(built, 'File1.txt'), 'Een nieuwe versie van Tornakel\r\n');
-      execFileSync(process.execPath, [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
+      execFileSync(process.execPath,
+                   [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
       game.server.site = built;
       await game.reopen();
       await game.started();
@@ -324,7 +426,8 @@ const scenarios = {
       await game.started();
       await assertWhole(game, screen);
       if (process.env.TORNAKEL_SCREENSHOTS)
-        await game.page.screenshot({path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
+        await game.page.screenshot(
+          {path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
       if (screen.width === 844) {
         const turned = {...screen, width: screen.height, height: screen.width};
         await game.page.setViewportSize({width: turned.width, height: turned.height});
@@ -362,4 +465,4 @@ const scenarios = {
   },
 };
 
-run(scenarios);
+run(opening(scenarios));

@@ -30,8 +30,8 @@
 
 namespace contract::probe {
 
-// The offscreen platform has no accessibility bridge: what the window announces reaches the
-// desktop's bus only, where tests/e2e/linux/a11y.py listens.
+// The offscreen platform has no accessibility bridge: the announcements are heard on a display
+// whose session has a screen reader (qt/with-reader, backend.a11y.Announcements).
 bool Has(Capability capability)
 {
     return capability != Capability::HearsAnnouncements || Listener::CanHear();
@@ -376,10 +376,15 @@ std::string NameAt(const backend::Window& window, int x, int y)
 }
 
 // Qt hands announcements on only while a platform's accessibility bridge is active, and the
-// offscreen platform has none: on Linux they are heard on the desktop's accessibility bus, by the
-// end-to-end scenarios (tests/e2e/linux/a11y.py).
+// offscreen platform has none: on a display whose session says a screen reader is on
+// (qt/with-reader), the bridge comes up a moment after the toolkit starts.
 bool Listener::CanHear()
 {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!QAccessible::isActive() && std::chrono::steady_clock::now() < end)
+        Settle(std::chrono::milliseconds(20));
     return QAccessible::isActive();
 }
 

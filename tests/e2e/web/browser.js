@@ -245,12 +245,15 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
-  static async open({withheld = [], replaced = {}, held = [], scale = 1} = {}) {
+  // `ownBrowser` opens it in a browser of its own, started now (with the environment this process
+  // has now) and closed with the page.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1, ownBrowser = false} = {}) {
     const game = new Game();
     game.engine = engineName();
     game.server = await serve(withheld, replaced, held, `(${listeners})();`);
-    if (!engine) engine = await launchEngine(game.engine);
-    game.page = new Page(await engine.newPage(VIEWPORT, scale), {...VIEWPORT});
+    if (ownBrowser) game.ownBrowser = await launchEngine(game.engine);
+    else if (!engine) engine = await launchEngine(game.engine);
+    game.page = new Page(await (game.ownBrowser || engine).newPage(VIEWPORT, scale), {...VIEWPORT});
     await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
     return game;
   }
@@ -259,10 +262,15 @@ class Game {
     return (await this.page.evaluate(() => window.tornakelProblems)) || [];
   }
 
+  // Once: a scenario that closes its page itself leaves nothing for run to close.
   async close() {
+    if (this.closed) return;
+    this.closed = true;
     const problems = await this.problems();
     await this.page.close();
-    if (!running) {
+    if (this.ownBrowser) {
+      await this.ownBrowser.close();
+    } else if (!running) {
       await engine.close();
       engine = null;
     }

@@ -222,8 +222,8 @@ const scenarios = {
     process.env.FONTCONFIG_FILE = conf;
     let withoutDejaVu, withoutFaces;
     try {
-      withoutDejaVu = await look();
-      withoutFaces = await look({withheld: FACES});
+      withoutDejaVu = await look({ownBrowser: true});
+      withoutFaces = await look({ownBrowser: true, withheld: FACES});
     } finally {
       process.env.FONTCONFIG_FILE = before;
       fs.rmSync(path.dirname(conf), {recursive: true, force: true});

@@ -73,9 +73,10 @@ void WebWindow::Show()
         return;
     shownOnce_ = true;
     events_.FirstShown();
-    // A page cannot tell whether a screen reader reads it: the painted items are there for one
-    // from the start.
-    DescribeAccessible();
+    // A page cannot tell whether a screen reader reads it, so the painted items are there for one
+    // whether it asks or not: from just after the window's first frame, which they do not hold up.
+    describePending_ = true;
+    web_access_soon(id_);
 }
 
 void WebWindow::Hide()
@@ -139,7 +140,7 @@ void WebWindow::Tab(bool backwards)
 
 } // namespace webbackend
 
-// ---- the page's notices for a window, called from page/library.js ----
+// The page's notices for a window, called from page/library.js.
 
 extern "C" {
 
@@ -147,6 +148,12 @@ EMSCRIPTEN_KEEPALIVE void web_paint(int window)
 {
     if (const auto found = webbackend::windows.find(window); found != webbackend::windows.end())
         found->second->Paint();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_describe(int window)
+{
+    if (const auto found = webbackend::windows.find(window); found != webbackend::windows.end())
+        found->second->DescribeDue();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab(int window, int backwards)

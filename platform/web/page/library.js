@@ -188,7 +188,7 @@ var tornakelPage = {
     },
   },
 
-  // ---- the program ----
+  // The calls in the groups PageCalls.h declares them in: the program as a whole first.
 
   web_run: function() {
     // Nothing wakes it: the page's window goes with the page.
@@ -265,7 +265,7 @@ var tornakelPage = {
     HEAP32[height >> 2] = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
   },
 
-  // ---- a window ----
+  // A window.
 
   web_window_new: function(id, name, caption, width, height, background) {
     var block = document.createElement('div');
@@ -457,7 +457,17 @@ var tornakelPage = {
     context.restore();
   },
 
-  // ---- what a screen reader finds on the canvas ----
+  // What a screen reader finds on the canvas.
+
+  web_access_soon: function(id) {
+    // Once the window's first frame is on the screen, on the loop's next turn.
+    var win = WebPage.windows[id];
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        if (WebPage.windows[id] === win) _web_describe(id);
+      }, 0);
+    });
+  },
 
   web_access_clear: function(id) {
     var win = WebPage.windows[id];
@@ -528,7 +538,7 @@ var tornakelPage = {
     win.live.append(line);
   },
 
-  // ---- the windowed controls ----
+  // The windowed controls.
 
   web_control_new: function(windowId, id, kind, name, left, top, width, height, font, colour, enabled, visible,
                             readOnly, wordWrap, horizontalBar, verticalBar) {
@@ -624,8 +634,13 @@ var tornakelPage = {
     if (WebPage.boxOpen) return;
     record.element.focus({preventScroll: true});
     if (forTab && record.kind === WebPage.codes.ControlKind.Edit) record.element.select();
-    // The window scrolls to show the control, as far as it must.
-    record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    // The window scrolls to show the control, as far as it must: before its next frame, when the
+    // page is laid out for it anyway, rather than laid out once more now (at the start, before
+    // the rest of the window is in place).
+    requestAnimationFrame(function() {
+      if (WebPage.controls[id] === record && win.focused === id)
+        record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    });
   },
 
   web_control_has_focus: function(id) {
@@ -641,7 +656,8 @@ var tornakelPage = {
   },
 };
 
-// Every function reaches the page's records.
+// Emscripten links in only what a library function names among its dependencies, and every call
+// here reads WebPage.
 for (var name of Object.keys(tornakelPage)) {
   if (name.startsWith('web_')) tornakelPage[name + '__deps'] = ['$WebPage'];
 }

@@ -245,12 +245,13 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
-  // `ownBrowser` opens it in a browser of its own, started now (with the environment this process
-  // has now) and closed with the page.
-  static async open({withheld = [], replaced = {}, held = [], scale = 1, ownBrowser = false} = {}) {
+  // `prelude` is a script of the test's own, run before the page's. `ownBrowser` opens it in a
+  // browser of its own, started now (with the environment this process has now) and closed with
+  // the page.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1, prelude = '', ownBrowser = false} = {}) {
     const game = new Game();
     game.engine = engineName();
-    game.server = await serve(withheld, replaced, held, `(${listeners})();`);
+    game.server = await serve(withheld, replaced, held, `(${listeners})();${prelude}`);
     if (ownBrowser) game.ownBrowser = await launchEngine(game.engine);
     else if (!engine) engine = await launchEngine(game.engine);
     game.page = new Page(await (game.ownBrowser || engine).newPage(VIEWPORT, scale), {...VIEWPORT});
@@ -290,7 +291,8 @@ class Game {
       // The canvas has a pixel for each of the screen's, more or fewer than the layout's.
       const k = canvas.width / canvas.offsetWidth;
       const [r, g, b] = canvas.getContext('2d').getImageData(Math.round(248 * k), Math.round(192 * k), 1, 1).data;
-      return r === 255 && g === 255 && b === 255;
+      // And what a screen reader finds there, described just after the window's first frame.
+      return r === 255 && g === 255 && b === 255 && document.querySelector('.tornakel-access').childElementCount > 0;
     });
   }
 

@@ -36,26 +36,33 @@ function parse(argv) {
   return options;
 }
 
-// The page that starts the program, and the files it asks for: the program's own folder under
-// /program/, the site's under /site/, where the page itself is, so that the site's scripts find
-// what they load as on the game's page.
+// The page that starts the program: the game's own page (its style, its faces, its media devices
+// and its way of fetching files), with the test program in place of the game's and a start of its
+// own, once the window's faces are in as the game's start has them. The files it asks for: the
+// program's own folder under /program/, the site's under /site/, where the page itself is, so
+// that the site's scripts find what they load as on the game's page.
 function page(options) {
   const name = path.basename(options.program);
-  return `<!DOCTYPE html>
-<html lang="nl"><head><meta charset="utf-8"><title>${name}</title>
-<link rel="stylesheet" href="tornakel.css">
-<script src="media.js"></script>
-<script src="/program/${name}"></script>
-</head><body><script>
-createTornakel({
+  const site = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  const start = `<script src="/program/${name}"></script>
+<script>
+Promise.race([
+  Promise.all(Array.from(document.querySelectorAll('link[data-face]'), link => document.fonts.load(link.dataset.face))),
+  new Promise(resolve => setTimeout(resolve, 10000)),
+]).then(() => createTornakel({
   arguments: ${JSON.stringify(options.args)},
   programPath: new URL('/program/${name}', document.baseURI).href,
   locateFile: file => '/program/' + file,
   print: line => console.log(line),
   printErr: line => console.error(line),
   onExit: code => window.tornakelExit(code),
-}).catch(error => window.tornakelFailed(String(error && error.stack || error)));
-</script></body></html>`;
+})).catch(error => window.tornakelFailed(String(error && error.stack || error)));
+</script>
+</body>`;
+  // Without the game's program, its start and its offline keeping.
+  return site.replace(/<script src="(tornakel|start|offline)\.js"[^>]*><\/script>\n?/g, '')
+    .replace('<link rel="manifest" href="manifest.webmanifest">', '')
+    .replace('</body>', start);
 }
 
 function serve(options) {

@@ -44,11 +44,10 @@ void WebCanvas::Shape(bool round, const backend::Rect& box, const backend::Pen& 
 
 std::string CssFont(const backend::Font& font)
 {
-    // As on Linux: the condensed sans face at the layout's pixel size stands in for the dialog
-    // face, the heaviest sans face for the display face.
-    const bool display = font.name == "Arial Black";
+    // As on Linux.
+    const bool display = font.face == backend::Face::Display;
     std::string family;
-    if (font.name == "MS Sans Serif")
+    if (font.face == backend::Face::Dialog)
         family = "\"DejaVu Sans Condensed\", \"DejaVu Sans\"";
     else if (display)
         family = "\"DejaVu Sans\"";

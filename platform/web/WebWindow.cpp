@@ -72,7 +72,6 @@ void WebWindow::Show()
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    events_.FirstShown();
     // A page cannot tell whether a screen reader reads it: the painted items are there for one
     // from the start.
     DescribeAccessible();

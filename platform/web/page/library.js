@@ -79,9 +79,11 @@ var tornakelPage = {
     fit: function(win) {
       var block = win.block;
       var page = document.documentElement;
-      if (WebPage.margin === undefined) WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
+      if (WebPage.margin === undefined)
+        WebPage.margin = parseFloat(getComputedStyle(document.body).paddingTop) || 0;
       var margin = 2 * WebPage.margin;
-      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin), page.clientHeight / (block.offsetHeight + margin));
+      var fit = Math.min(1, page.clientWidth / (block.offsetWidth + margin),
+                         page.clientHeight / (block.offsetHeight + margin));
       if (fit === (win.fit || 1)) return;
       win.fit = fit;
       var scaled = fit < 1;

@@ -37,7 +37,8 @@ class AppGame extends Game {
       ? {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: screen.scale,
          hasTouch: !!screen.touch, isMobile: !!screen.touch}
       : {viewport: {width: 1100, height: 760}, deviceScaleFactor: 1};
-    const launch = {...LAUNCH, args: [...LAUNCH.args, ...(host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [])]};
+    const named = host ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [];
+    const launch = {...LAUNCH, args: [...LAUNCH.args, ...named]};
     if (profile) {
       game.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-profile-'));
       game.browser = await chromium.launchPersistentContext(game.profile, {...launch, ...page});
@@ -167,7 +168,8 @@ async function firstLine(game) {
 
 // The screens of tablets and phones, each way up: their size in the page's pixels, two of the
 // screen's to each, touch.
-const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]].map(([width, height]) => ({width, height, scale: 2, touch: true}));
+const SCREENS = [[1024, 768], [768, 1024], [844, 390], [390, 844]]
+  .map(([width, height]) => ({width, height, scale: 2, touch: true}));
 // The window's inside and the page's margin around it.
 const WINDOW = {width: 961, height: 642, margin: 16};
 const PLAYERS = ['Edit1', 'Button1', 'Edit2', 'Button2', 'Button3', 'Button4', 'Button5'];
@@ -204,7 +206,8 @@ async function pixels(game, points) {
     const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
     context.drawImage(image, 0, 0);
     const k = image.width / document.documentElement.clientWidth;
-    return points.map(([x, y]) => Array.from(context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3)).join());
+    const at = ([x, y]) => context.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data;
+    return points.map(point => Array.from(at(point).slice(0, 3)).join());
   }, [png, points]);
 }
 
@@ -224,7 +227,8 @@ async function assertWhole(game, screen) {
             near(seen.window[2], WINDOW.width * fit) && near(seen.window[3], WINDOW.height * fit),
             `the window at ${seen.window}, scaled by ${fit}`);
   assert.equal(seen.canvas, Math.round(seen.layout * screen.scale * fit), "the canvas's pixels");
-  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height, 'the window on the screen');
+  assert.ok(seen.window[0] + seen.window[2] <= width && seen.window[1] + seen.window[3] <= height,
+            'the window on the screen');
   for (const [name, control] of Object.entries(seen.controls))
     assert.ok(control.shown >= 0.5, `${name} in sight in the window: ${control.shown} of it at ${control.box}`);
   const cells = [];
@@ -332,7 +336,8 @@ const scenarios = {
     try {
       fs.cpSync(game.server.site, built, {recursive: true});
       fs.writeFileSync(path.join(built, 'File1.txt'), 'Een nieuwe versie van Tornakel\r\n');
-      execFileSync(process.execPath, [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
+      execFileSync(process.execPath,
+                   [path.join(WEB, 'make-worker.js'), path.join(WEB, 'page', 'service-worker.js'), built]);
       game.server.site = built;
       await game.reopen();
       await game.started();
@@ -421,7 +426,8 @@ const scenarios = {
       await game.started();
       await assertWhole(game, screen);
       if (process.env.TORNAKEL_SCREENSHOTS)
-        await game.page.screenshot({path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
+        await game.page.screenshot(
+          {path: path.join(process.env.TORNAKEL_SCREENSHOTS, `web-${screen.width}x${screen.height}.png`)});
       if (screen.width === 844) {
         const turned = {...screen, width: screen.height, height: screen.width};
         await game.page.setViewportSize({width: turned.width, height: turned.height});

@@ -1,6 +1,7 @@
-// The game's page in Debian's headless Chromium, driven as a player plays it: a static server for
-// the built site (with files held back where a scenario needs that), the browser pointed at the
-// system's chromium, and what a player sees and hears of the page read back.
+// The game's page in a browser, driven as a player plays it: a static server for the built site
+// (with files held back where a scenario needs that), one of the three engines of engines.js
+// (TORNAKEL_ENGINE: chromium, firefox or webkit), and what a player sees and hears of the page read
+// back. A scenario is written once, against the page driver here, and plays in every engine.
 
 'use strict';
 
@@ -9,15 +10,9 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
-let chromium;
-try {
-  ({chromium} = require('playwright-core'));
-} catch (error) {
-  throw new Error('playwright-core is not installed: run npm ci in the source folder (./check does)');
-}
+const {LAUNCH, engineName, launchEngine} = require('./engines');
 
 const SITE = process.env.TORNAKEL_SITE;
-const CHROMIUM = '/usr/bin/chromium';
 // The layout's client size, plus the page's margin around the window.
 const VIEWPORT = {width: 1100, height: 760};
 
@@ -32,8 +27,10 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // `server.down` is set the server answers nothing, each connection dropped, as a network that is
 // gone. As any static server, it says when a file was last changed, and sends it again only when
 // it has changed since (304 Not Modified otherwise); `server.sent` lists the files sent whole, as
-// they are sent, and `server.asked` every request, with when it came (Date.now()).
-function serve(withheld = [], replaced = {}, held = []) {
+// they are sent, and `server.asked` every request, with when it came (Date.now()). `prelude`, when
+// given, is a script the page runs before its own (the tests' listeners), put at the top of the
+// site's index.html.
+function serve(withheld = [], replaced = {}, held = [], prelude = null) {
   let released = null;
   const releasing = new Promise(resolve => (released = resolve));
   const server = http.createServer(async (request, response) => {
@@ -75,6 +72,12 @@ function serve(withheld = [], replaced = {}, held = []) {
         return;
       }
       server.sent.push(relative);
+      if (prelude && relative === 'index.html') {
+        const page = fs.readFileSync(file, 'utf8').replace(/<head>/i, `<head>\n<script>${prelude}</script>`);
+        response.writeHead(200, {'Content-Type': type, 'Last-Modified': modified});
+        response.end(page);
+        return;
+      }
       response.writeHead(200, {'Content-Type': type, 'Content-Length': stat.size, 'Last-Modified': modified});
       fs.createReadStream(file).pipe(response);
     });
@@ -89,21 +92,18 @@ function serve(withheld = [], replaced = {}, held = []) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Debian's headless Chromium with a fresh profile of its own (Playwright makes one), and scroll
-// bars as a player sees them.
-const LAUNCH = {
-  executablePath: CHROMIUM,
-  ignoreDefaultArgs: ['--hide-scrollbars'],
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-};
-
-function launch() {
-  return chromium.launch(LAUNCH);
+// Debian's headless Chromium through playwright-core, as a browser of the caller's own (the
+// benchmarks', the probe's and the app scenarios'), launched with LAUNCH.
+async function launch() {
+  return (await launchEngine('chromium')).browser;
 }
 
-// Counts the beeps: every tone the page starts through Web Audio.
-function countBeeps() {
+// What the tests take down in the page, from before its own scripts run: the page's errors (what
+// it does not catch), and the beeps (every tone it starts through Web Audio).
+function listeners() {
+  window.tornakelProblems = [];
+  window.addEventListener('error', event => window.tornakelProblems.push(String(event.error || event.message)));
+  window.addEventListener('unhandledrejection', event => window.tornakelProblems.push(String(event.reason)));
   window.tornakelBeeps = 0;
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function(...args) {
@@ -112,7 +112,134 @@ function countBeeps() {
   };
 }
 
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// An element of the page, found anew by its selector at each use (the first that matches).
+class Locator {
+  constructor(page, selector) {
+    this.page = page;
+    this.selector = selector;
+  }
+
+  read(fn) {
+    return this.page.evaluate(({selector, source}) => {
+      const element = document.querySelector(selector);
+      const visible = element ? (() => {
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+      })() : false;
+      const box = element ? element.getBoundingClientRect() : null;
+      return {
+        count: document.querySelectorAll(selector).length, visible,
+        enabled: element ? !element.disabled : false,
+        value: element && 'value' in element ? element.value : null,
+        text: element ? element.textContent : null,
+        shownText: element ? element.innerText : null,
+        box: box ? {x: box.x, y: box.y, width: box.width, height: box.height} : null,
+      }[source];
+    }, {selector: this.selector, source: fn});
+  }
+
+  count() { return this.read('count'); }
+  isVisible() { return this.read('visible'); }
+  isEnabled() { return this.read('enabled'); }
+  inputValue() { return this.read('value'); }
+  textContent() { return this.read('text'); }
+  innerText() { return this.read('shownText'); }
+  boundingBox() { return this.read('box'); }
+
+  // Waits until the element is there and shown ('visible'), there ('attached') or gone ('detached').
+  async waitFor({state = 'visible', timeout = 30000} = {}) {
+    const wanted = {visible: ['visible', true], attached: ['count', c => c > 0], detached: ['count', c => c === 0]}[state];
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const value = await this.read(wanted[0]);
+      if (typeof wanted[1] === 'function' ? wanted[1](value) : value === wanted[1]) return;
+      if (Date.now() > deadline) throw new Error(`${this.selector} is not ${state} after ${timeout} ms`);
+      await sleep(20);
+    }
+  }
+
+  // The text of an entry box replaced as a player does it: a press in it, its text selected, and
+  // the new one typed.
+  async fill(text) {
+    await this.click();
+    await this.page.evaluate(selector => document.querySelector(selector).select(), this.selector);
+    await this.page.keyboard.type(text);
+  }
+
+  // A press of the mouse in the element's middle, as a player makes it: once it is shown, brought
+  // into view if it is not.
+  async click() {
+    await this.waitFor();
+    const box = await this.page.evaluate(selector => {
+      const element = document.querySelector(selector);
+      const box = element.getBoundingClientRect();
+      if (box.left < 0 || box.top < 0 || box.right > innerWidth || box.bottom > innerHeight)
+        element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      const shown = element.getBoundingClientRect();
+      return {x: shown.x, y: shown.y, width: shown.width, height: shown.height};
+    }, this.selector);
+    await this.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+}
+
+// The page as a scenario drives it, whatever engine shows it: the engine's own driver does the
+// input, the scripts and the screenshots, and what is read and waited for is built on those.
+class Page {
+  constructor(driver, viewport) {
+    this.driver = driver;
+    this.viewport = viewport;
+    this.mouse = {click: (x, y) => driver.click(x, y)};
+    this.keyboard = {press: key => driver.press(key), type: text => driver.type(text)};
+  }
+
+  goto(url) { return this.driver.goto(url); }
+  evaluate(fn, arg) { return this.driver.evaluate(fn, arg); }
+  locator(selector) { return new Locator(this, selector); }
+  title() { return this.evaluate(() => document.title); }
+  viewportSize() { return this.viewport; }
+  waitForTimeout(ms) { return sleep(ms); }
+
+  // Waits until `fn(arg)`, run in the page, gives a true value, and gives that.
+  async waitForFunction(fn, arg, {timeout = 30000, polling = 20} = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const value = await this.evaluate(fn, arg);
+      if (value) return value;
+      if (Date.now() > deadline) throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+      await sleep(polling);
+    }
+  }
+
+  async screenshot({path: file} = {}) {
+    const png = await this.driver.screenshot();
+    if (file) fs.writeFileSync(file, png);
+    return png;
+  }
+
+  // The accessibility tree as the engine gives it to a screen reader: `count(role, name)` counts
+  // the nodes with that role (and that name, when one is given); `names(role)` lists the names of
+  // those with the role in the tree's order, where the engine lists its nodes (null where it only
+  // finds them).
+  async accessibility() {
+    if (this.driver.accessibleNodes) {
+      const nodes = await this.driver.accessibleNodes();
+      const having = (role, name) => nodes.filter(node => node.role === role && (name === undefined || node.name === name));
+      return {count: async (role, name) => having(role, name).length, names: async role => having(role).map(node => node.name)};
+    }
+    return {count: (role, name) => this.driver.accessibleCount(role, name), names: async () => null};
+  }
+
+  close() { return this.driver.close(); }
+}
+
 const CELL = {'255,255,255': '.', '255,0,0': 'R', '255,255,0': 'Y'};
+
+// The engine of this test program, launched at its first page and shared by all its scenarios
+// (run's); a page opened outside run has the engine to itself, closed with it.
+let engine = null;
+let running = false;
 
 class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
@@ -120,20 +247,27 @@ class Game {
   // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
   static async open({withheld = [], replaced = {}, held = [], scale = 1} = {}) {
     const game = new Game();
-    game.server = await serve(withheld, replaced, held);
-    game.browser = await launch();
-    game.page = await game.browser.newPage({viewport: VIEWPORT, deviceScaleFactor: scale});
-    game.problems = [];
-    game.page.on('pageerror', error => game.problems.push(String(error)));
-    await game.page.addInitScript(countBeeps);
+    game.engine = engineName();
+    game.server = await serve(withheld, replaced, held, `(${listeners})();`);
+    if (!engine) engine = await launchEngine(game.engine);
+    game.page = new Page(await engine.newPage(VIEWPORT, scale), {...VIEWPORT});
     await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
     return game;
   }
 
+  async problems() {
+    return (await this.page.evaluate(() => window.tornakelProblems)) || [];
+  }
+
   async close() {
-    await this.browser.close();
+    const problems = await this.problems();
+    await this.page.close();
+    if (!running) {
+      await engine.close();
+      engine = null;
+    }
     await new Promise(resolve => this.server.close(resolve));
-    assert.deepEqual(this.problems, [], 'errors on the page');
+    assert.deepEqual(problems, [], 'errors on the page');
   }
 
   control(name) {
@@ -179,7 +313,7 @@ class Game {
         assert.deepEqual(cells, expected, 'the board on the canvas');
         return;
       }
-      await this.page.waitForTimeout(20);
+      await sleep(20);
     }
   }
 
@@ -230,12 +364,12 @@ class Game {
 
   // The open box: its caption, text and whether it shows the stop icon. Waits for one.
   async box() {
-    const dialog = this.page.locator('dialog.tornakel-box[open]');
-    await dialog.waitFor();
+    const dialog = 'dialog.tornakel-box[open]';
+    await this.page.locator(dialog).waitFor();
     return {
-      caption: await dialog.locator('.tornakel-box-caption').textContent(),
-      text: await dialog.locator('.tornakel-box-text').textContent(),
-      error: await dialog.locator('.tornakel-box-icon').isVisible(),
+      caption: await this.page.locator(`${dialog} .tornakel-box-caption`).textContent(),
+      text: await this.page.locator(`${dialog} .tornakel-box-text`).textContent(),
+      error: await this.page.locator(`${dialog} .tornakel-box-icon`).isVisible(),
     };
   }
 
@@ -248,62 +382,34 @@ class Game {
     const box = await this.box();
     assert.deepEqual(box, {caption: 'tornakel', text, error}, 'the box');
     await this.page.locator('dialog.tornakel-box[open] button').click();
-    await this.page.locator('dialog.tornakel-box[open]').waitFor({state: 'detached'}).catch(() => {});
-    await this.page.waitForFunction(() => !document.querySelector('dialog.tornakel-box[open]'));
+    await this.page.locator('dialog.tornakel-box[open]').waitFor({state: 'detached'});
   }
 
-  // The board's cells as the browser's accessibility tree has them (what a screen reader reads).
-  async accessibleCells() {
-    return (await this.accessibleNodes()).filter(node => node.role === 'gridcell').map(node => node.name);
-  }
-
-  // The browser's accessibility tree, as the DevTools protocol gives it: each node's role and name,
-  // the ignored ones left out.
-  async accessibleNodes() {
-    const session = await this.page.context().newCDPSession(this.page);
-    await session.send('Accessibility.enable');
-    const {nodes} = await session.send('Accessibility.getFullAXTree');
-    await session.detach();
-    return nodes.filter(node => !node.ignored)
-      .map(node => ({role: node.role && node.role.value, name: node.name ? node.name.value : ''}));
+  // The board's cells as the engine's accessibility tree has them (what a screen reader reads):
+  // their names in the tree's order where the engine lists its nodes; else whether each of
+  // `expected` is there, once, among 42 cells (the names found, in the order of `expected`).
+  async accessibleCells(expected) {
+    const tree = await this.page.accessibility();
+    const names = await tree.names('gridcell');
+    if (names) return names;
+    const found = [];
+    if (await tree.count('gridcell') !== expected.length) return [`${await tree.count('gridcell')} cells`];
+    for (const name of expected) if (await tree.count('gridcell', name) === 1) found.push(name);
+    return found;
   }
 
   // What a screen reader says of the window's polite live region: it waits until the page is
-  // idle and then reads what the region holds, a line for each of its lines. The browser's
-  // accessibility tree has them as the region's texts.
+  // idle and then reads what the region holds, a line for each of its lines, as the engine's
+  // accessibility tree has them (see the engine's liveLines).
   async heard() {
     await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 50))));
-    const session = await this.page.context().newCDPSession(this.page);
-    try {
-      await session.send('Accessibility.enable');
-      const {nodes} = await session.send('Accessibility.getFullAXTree');
-      const byId = new Map(nodes.map(node => [node.nodeId, node]));
-      const {root} = await session.send('DOM.getDocument', {depth: 0});
-      const {nodeId} = await session.send('DOM.querySelector',
-                                          {nodeId: root.nodeId, selector: '.tornakel-window [aria-live="polite"]'});
-      const {node: region} = await session.send('DOM.describeNode', {nodeId});
-      const live = nodes.find(node => node.backendDOMNodeId === region.backendNodeId);
-      assert.ok(live, 'the live region in the accessibility tree');
-      const lines = [];
-      const walk = node => {
-        if (!node) return;
-        if (node.role && node.role.value === 'StaticText' && !node.ignored) {
-          lines.push(node.name ? node.name.value : '');
-          return;
-        }
-        for (const child of node.childIds || []) walk(byId.get(child));
-      };
-      walk(live);
-      return lines;
-    } finally {
-      await session.detach();
-    }
+    return this.page.driver.liveLines('.tornakel-window [aria-live="polite"]');
   }
 
   // The colours of a screenshot of the page at `points`, [x, y] relative to the window's surface
   // in the layout's pixels; on a scaled display, the screen's pixel at the top left of each.
   async screenColours(points) {
-    const png = (await this.page.screenshot({scale: 'device'})).toString('base64');
+    const png = (await this.page.screenshot()).toString('base64');
     return this.page.evaluate(async ([png, points]) => {
       const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
       const canvas = new OffscreenCanvas(image.width, image.height);
@@ -323,11 +429,13 @@ class Game {
 
 const EMPTY = Array(6).fill('.......');
 
-// Runs the scenarios named on the command line (all when none is), each on a page of its own; a
-// failing one leaves its page's screenshot as web-<scenario>.png in the current folder.
+// Runs the scenarios named on the command line (all when none is), each on a page of its own in
+// the one engine of the program; a failing one leaves its page's screenshot as
+// web-<engine>-<scenario>.png in the current folder.
 async function run(scenarios) {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(scenarios);
   let failed = 0;
+  running = true;
   for (const name of names) {
     const scenario = scenarios[name];
     if (!scenario) throw new Error(`no scenario ${name}: ${Object.keys(scenarios).join(', ')}`);
@@ -336,20 +444,23 @@ async function run(scenarios) {
       await scenario(async options => (game = await Game.open(options)));
       if (game) await game.close();
       game = null;
-      console.log(`ok ${name}`);
+      console.log(`ok ${engineName()} ${name}`);
     } catch (error) {
       failed += 1;
-      console.log(`FAIL ${name}\n${error.stack || error}`);
+      console.log(`FAIL ${engineName()} ${name}\n${error.stack || error}`);
       if (game) {
-        const file = path.resolve(`web-${name}.png`);
+        const file = path.resolve(`web-${engineName()}-${name}.png`);
         await game.screenshot(file).catch(() => {});
         console.log(`the page is in ${file}`);
-        await game.browser.close().catch(() => {});
+        await game.page.close().catch(() => {});
         game.server.close();
       }
     }
   }
+  if (engine) await engine.close().catch(() => {});
+  engine = null;
+  running = false;
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = {EMPTY, Game, LAUNCH, launch, run, serve};
+module.exports = {EMPTY, Game, LAUNCH, VIEWPORT, launch, run, serve};

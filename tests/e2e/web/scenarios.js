@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // The game in a browser, played as two people play it at one computer: the same scenarios as on
-// the desktops (tests/e2e/scenes.py and tests/e2e/linux/scenarios.py), in headless Chromium.
+// the desktops (tests/e2e/scenes.py and tests/e2e/linux/scenarios.py), in the engine TORNAKEL_ENGINE
+// names (chromium, the default, firefox or webkit).
 //
-//   node tests/e2e/web/scenarios.js [Scenario...]
-// TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds playwright-core.
+//   TORNAKEL_ENGINE=firefox node tests/e2e/web/scenarios.js [Scenario...]
+// TORNAKEL_SITE names the built site (build/web/site); NODE_PATH finds the drivers (node_modules).
 
 'use strict';
 
@@ -194,21 +195,26 @@ const scenarios = {
     await play(game, [[1, 4], [2, 4]]);
   },
 
-  // What a screen reader finds: the board as a grid of 42 named cells, read from the browser's
+  // What a screen reader finds: the board as a grid of 42 named cells, read from the engine's
   // accessibility tree after each move, each change said once through a polite live region; the
   // entry boxes' and the discs' names; nothing of the canvas itself.
   async Accessibility(open) {
     const game = await open();
     await game.started();
-    const nodes = await game.accessibleNodes();
-    assert.ok(nodes.some(node => node.role === 'grid' && node.name === 'Speelbord'), 'the board as a grid');
-    assert.equal(nodes.filter(node => node.role === 'row').length, 6, "the grid's rows");
+    const tree = await game.page.accessibility();
+    assert.equal(await tree.count('grid', 'Speelbord'), 1, 'the board as a grid');
+    assert.equal(await tree.count('row'), 6, "the grid's rows");
     for (const [role, name] of [['textbox', 'Kolom voor speler 1 (rood)'], ['textbox', 'Kolom voor speler 2 (geel)'],
-                                ['image', 'Schijf van speler 1 (rood)'], ['image', 'Schijf van speler 2 (geel)'],
-                                ['button', 'Spel opnieuw'], ['StaticText', 'TORNAKEL!!!']])
-      assert.ok(nodes.some(node => node.role === role && node.name === name), `the ${role} '${name}'`);
-    assert.equal(nodes.filter(node => node.role === 'canvas').length, 0, 'the canvas is hidden from the reader');
-    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
+                                ['img', 'Schijf van speler 1 (rood)'], ['img', 'Schijf van speler 2 (geel)'],
+                                ['button', 'Spel opnieuw']])
+      assert.equal(await tree.count(role, name), 1, `the ${role} '${name}'`);
+    // The labels' text and the canvas, where the engine's tree shows text and canvases as nodes of
+    // their own.
+    if (game.engine === 'chromium') {
+      assert.equal(await tree.count('text', 'TORNAKEL!!!'), 1, 'the label TORNAKEL!!!');
+      assert.equal(await tree.count('canvas'), 0, 'the canvas is hidden from the reader');
+    }
+    assert.deepEqual(await game.accessibleCells(cellNames(EMPTY)), cellNames(EMPTY));
 
     let board = EMPTY;
     for (const [player, column] of [[1, 4], [2, 4], [1, 5]]) {
@@ -218,20 +224,20 @@ const scenarios = {
       const row = 6 - board.filter(line => line[column - 1] !== '.').length + 1;
       const name = `rij ${row}, kolom ${column}: ${PIECE[LETTER[player]]}`;
       assert.deepEqual(await game.heard(), [name], 'the move said once');
-      assert.deepEqual(await game.accessibleCells(), cellNames(board));
+      assert.deepEqual(await game.accessibleCells(cellNames(board)), cellNames(board));
     }
     // A new game: each piece that goes is said once, and nothing else.
     await game.control('Button3').click();
     await game.waitForCells(EMPTY);
     assert.deepEqual((await game.heard()).sort(),
                      ['rij 5, kolom 4: leeg', 'rij 6, kolom 4: leeg', 'rij 6, kolom 5: leeg']);
-    assert.deepEqual(await game.accessibleCells(), cellNames(EMPTY));
+    assert.deepEqual(await game.accessibleCells(cellNames(EMPTY)), cellNames(EMPTY));
   },
 
   async MissingText(open) {
     const game = await open({withheld: ['File1.txt']});
     const box = await game.box();
-    assert.equal(await game.page.locator('.tornakel-window:visible').count(), 0, 'the window showed before the box');
+    assert.equal(await game.page.locator('.tornakel-window').isVisible(), false, 'the window showed before the box');
     assert.deepEqual(box, {caption: 'tornakel', text: 'File not found.', error: true});
     await game.answer('File not found.', {error: true});
     // Then the window, with an empty memo and a board ready to play on.
@@ -257,7 +263,7 @@ const scenarios = {
     await game.started();
     assert.equal(await game.control('Memo1').innerText(), lines.join('\n'));
     assert.equal(await game.page.locator('b, i, img').count(), 0, 'markup made into elements');
-    assert.equal(await game.page.evaluate(() => window.ran), undefined, 'a script ran');
+    assert.equal(await game.page.evaluate(() => typeof window.ran), 'undefined', 'a script ran');
   },
 
   async MovesAndTurn(open) {

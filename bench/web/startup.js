@@ -122,7 +122,7 @@ function median(values) {
 }
 
 (async () => {
-  const program = ['tornakel.wasm', 'tornakel.js', 'start.js', 'media.js'];
+  const program = ['tornakel.wasm', 'tornakel.js', 'start.js', 'media.js', 'offline.js', 'service-worker.js'];
   const weight = program.reduce((sum, name) =>
     sum + zlib.gzipSync(fs.readFileSync(path.join(SITE, name)), {level: 9}).length, 0);
   console.log(`page code gzipped (${program.join(' + ')}): ${(weight / 1000).toFixed(1)} kB`);

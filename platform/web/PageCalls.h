@@ -68,6 +68,9 @@ void web_canvas_shape(int window, int round, int left, int top, int width, int h
 void web_canvas_text(int window, int left, int top, int width, int height, const char* text, const char* font,
                      int colour);
 
+// Asks the page to have the painted items described (web_describe) once the window's first frame
+// is on the screen.
+void web_access_soon(int window);
 // The painted items, described anew, each of a pagecode::AccessRole.
 void web_access_clear(int window);
 void web_access_item(int window, int role, const char* name, int left, int top, int width, int height, int visible,

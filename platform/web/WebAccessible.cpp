@@ -9,6 +9,9 @@ namespace webbackend {
 
 void WebWindow::AccessibleNameChanged(backend::AccessiblePlace place)
 {
+    // Items still to be described come with their names as they are then.
+    if (describePending_)
+        return;
     const std::vector<backend::AccessibleItem>& items = events_.AccessibleItems();
     if (place.item < 0 || place.item >= static_cast<int>(items.size()))
         return;
@@ -24,8 +27,15 @@ void WebWindow::AccessibleItemsChanged()
     DescribeAccessible();
 }
 
+void WebWindow::DescribeDue()
+{
+    if (describePending_)
+        DescribeAccessible();
+}
+
 void WebWindow::DescribeAccessible()
 {
+    describePending_ = false;
     web_access_clear(id_);
     if (!shownOnce_)
         return;

@@ -96,13 +96,17 @@ public:
     // From the page.
     void Paint();
     void Tab(bool backwards);
-    void DescribeAccessible();
+    void DescribeDue();
 
 private:
+    void DescribeAccessible();
+
+
     int id_;
     backend::WindowEvents& events_;
     bool showing_ = false;
     bool shownOnce_ = false;
+    bool describePending_ = false;
 };
 
 } // namespace webbackend

@@ -72,9 +72,10 @@ void WebWindow::Show()
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    // A page cannot tell whether a screen reader reads it: the painted items are there for one
-    // from the start.
-    DescribeAccessible();
+    // A page cannot tell whether a screen reader reads it, so the painted items are there for one
+    // whether it asks or not: from just after the window's first frame, which they do not hold up.
+    describePending_ = true;
+    web_access_soon(id_);
 }
 
 void WebWindow::Hide()
@@ -146,6 +147,12 @@ EMSCRIPTEN_KEEPALIVE void web_paint(int window)
 {
     if (const auto found = webbackend::windows.find(window); found != webbackend::windows.end())
         found->second->Paint();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_describe(int window)
+{
+    if (const auto found = webbackend::windows.find(window); found != webbackend::windows.end())
+        found->second->DescribeDue();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab(int window, int backwards)

@@ -459,6 +459,16 @@ var tornakelPage = {
 
   // ---- what a screen reader finds on the canvas ----
 
+  web_access_soon: function(id) {
+    // Once the window's first frame is on the screen, on the loop's next turn.
+    var win = WebPage.windows[id];
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        if (WebPage.windows[id] === win) _web_describe(id);
+      }, 0);
+    });
+  },
+
   web_access_clear: function(id) {
     var win = WebPage.windows[id];
     win.access.replaceChildren();
@@ -623,8 +633,13 @@ var tornakelPage = {
     if (WebPage.boxOpen) return;
     record.element.focus({preventScroll: true});
     if (forTab && record.kind === WebPage.codes.ControlKind.Edit) record.element.select();
-    // The window scrolls to show the control, as far as it must.
-    record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    // The window scrolls to show the control, as far as it must: before its next frame, when the
+    // page is laid out for it anyway, rather than laid out once more now (at the start, before
+    // the rest of the window is in place).
+    requestAnimationFrame(function() {
+      if (WebPage.controls[id] === record && win.focused === id)
+        record.element.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    });
   },
 
   web_control_has_focus: function(id) {

@@ -282,7 +282,8 @@ class Game {
       // The canvas has a pixel for each of the screen's, more or fewer than the layout's.
       const k = canvas.width / canvas.offsetWidth;
       const [r, g, b] = canvas.getContext('2d').getImageData(Math.round(248 * k), Math.round(192 * k), 1, 1).data;
-      return r === 255 && g === 255 && b === 255;
+      // And what a screen reader finds there, described just after the window's first frame.
+      return r === 255 && g === 255 && b === 255 && document.querySelector('.tornakel-access').childElementCount > 0;
     });
   }
 

@@ -59,10 +59,12 @@ class AppGame extends Game {
     this.page.on('pageerror', error => this.problems.push(String(error)));
   }
 
-  // The player closes the page and opens it again in the same browser (one with a profile).
-  async reopen() {
+  // The player closes the page and opens it again in the same browser (one with a profile), `pause`
+  // milliseconds later.
+  async reopen(pause = 0) {
     const context = this.page.context();
     await this.page.close();
+    await new Promise(resolve => setTimeout(resolve, pause));
     this.page = await context.newPage();
     this.watch();
     await this.page.goto(this.address);
@@ -300,6 +302,10 @@ const scenarios = {
       assert.ok(copies[cache].includes(name), `${name} kept`);
     assert.ok(!copies[cache].some(name => name === 'README.txt' || name.startsWith('licences/')),
               "the zip's own files left out");
+    // Whatever else the page fetched of the site (its faces, its icon) is kept too.
+    const fetched = await game.page.evaluate(site => performance.getEntriesByType('resource')
+      .map(entry => entry.name).filter(name => name.startsWith(site)).map(name => name.slice(site.length)), game.address);
+    assert.deepEqual(fetched.filter(name => !copies[cache].includes(name)), [], 'fetched by the page but not kept');
     // The worker was only asked for once the window was on the screen.
     const shown = await game.page.evaluate(() =>
       performance.timeOrigin + performance.getEntriesByName('tornakel-shown')[0].startTime);
@@ -351,8 +357,13 @@ const scenarios = {
       const both = Object.keys(await kept(game));
       assert.deepEqual(both.length, 2, `the new build's copy beside the old one's: ${both}`);
 
-      await game.reopen();
-      await game.started();
+      // The old build's worker lets go once its last page is closed, a moment after: a start within
+      // that moment is still the old build, whole.
+      for (let start = 0; ; ++start) {
+        await game.reopen(start * 100);
+        await game.started();
+        if (await firstLine(game) !== 'Zo speel je Tornakel' || start === 10) break;
+      }
       assert.equal(await firstLine(game), 'Een nieuwe versie van Tornakel', 'the next start is the new build');
       const after = Object.keys(await kept(game));
       assert.equal(after.length, 1, 'one build kept');

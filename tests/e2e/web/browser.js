@@ -245,10 +245,11 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
-  static async open({withheld = [], replaced = {}, held = [], scale = 1} = {}) {
+  // `prelude` is a script of the test's own, run before the page's.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1, prelude = ''} = {}) {
     const game = new Game();
     game.engine = engineName();
-    game.server = await serve(withheld, replaced, held, `(${listeners})();`);
+    game.server = await serve(withheld, replaced, held, `(${listeners})();${prelude}`);
     if (!engine) engine = await launchEngine(game.engine);
     game.page = new Page(await engine.newPage(VIEWPORT, scale), {...VIEWPORT});
     await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);

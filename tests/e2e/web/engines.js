@@ -66,7 +66,14 @@ let folder = null;
 function privateFolder() {
   if (!folder) {
     folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-browser-'));
-    process.on('exit', () => fs.rmSync(folder, {recursive: true, force: true}));
+    process.on('exit', () => {
+      // A browser killed on the way out may still be writing its profile.
+      try {
+        fs.rmSync(folder, {recursive: true, force: true});
+      } catch (error) {
+        console.error(`left ${folder}: ${error.message}`);
+      }
+    });
   }
   return folder;
 }
@@ -165,6 +172,17 @@ class ChromiumPage {
       const role = node.role && node.role.value;
       return {role: roles[role] || role, name: node.name ? node.name.value : ''};
     });
+  }
+
+  // The bytes the page's scripts hold, after a garbage collection.
+  async scriptHeap() {
+    const session = await this.context.newCDPSession(this.page);
+    try {
+      await session.send('HeapProfiler.collectGarbage');
+      return (await session.send('Runtime.getHeapUsage')).usedSize;
+    } finally {
+      await session.detach();
+    }
   }
 
   // The texts of the live region at `selector` in the accessibility tree, in its order.

@@ -111,7 +111,7 @@ void WebControlPeer::Pressed()
 
 } // namespace webbackend
 
-// ---- the page's notices for a control, called from page/library.js ----
+// The page's notices for a control, called from page/library.js.
 
 extern "C" {
 

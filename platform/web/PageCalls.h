@@ -65,8 +65,9 @@ void web_window_tab_order(int window, const int* controls, int count);
 void web_canvas_fill(int window, int left, int top, int width, int height, int colour);
 void web_canvas_shape(int window, int round, int left, int top, int width, int height, int penVisible, int pen,
                       int penWidth, int brushVisible, int brush);
+// The text's baseline lies `ascent` pixels below `top`; -1: the font's ascent as the browser has it.
 void web_canvas_text(int window, int left, int top, int width, int height, const char* text, const char* font,
-                     int colour);
+                     int colour, int ascent);
 
 // Asks the page to have the painted items described (web_describe) once the window's first frame
 // is on the screen.

@@ -55,6 +55,9 @@ public:
     {
         backend::Size size;
         web_measure(CssFont(font).c_str(), text.c_str(), &size.width, &size.height);
+        // The width as the browser lays the text out; the height as the face's file gives it.
+        if (const std::optional<FontLine> line = SiteLineOf(font))
+            size.height = line->height;
         return size;
     }
 

@@ -443,7 +443,7 @@ var tornakelPage = {
     context.restore();
   },
 
-  web_canvas_text: function(id, left, top, width, height, text, font, colour) {
+  web_canvas_text: function(id, left, top, width, height, text, font, colour, ascent) {
     var context = WebPage.windows[id].context;
     context.save();
     context.beginPath();
@@ -453,7 +453,7 @@ var tornakelPage = {
     context.fillStyle = WebPage.colour(colour);
     context.textBaseline = 'alphabetic';
     var line = UTF8ToString(text);
-    context.fillText(line, left, top + context.measureText(line).fontBoundingBoxAscent);
+    context.fillText(line, left, top + (ascent >= 0 ? ascent : context.measureText(line).fontBoundingBoxAscent));
     context.restore();
   },
 

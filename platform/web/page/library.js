@@ -582,7 +582,6 @@ var tornakelPage = {
     element.classList.add('tornakel-control');
     element.dataset.name = controlName;
     element.dataset.control = id;
-    if (kind === kinds.Edit) element.setAttribute('aria-label', controlName);
     element.style.font = UTF8ToString(font);
     WebPage.place(element, left, top, width, height);
     element.hidden = !visible;

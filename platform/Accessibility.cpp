@@ -1,8 +1,6 @@
 #include "Accessibility.h"
 
-#include "ExtCtrls.h"
-#include "Form.h"
-#include "StdCtrls.h"
+#include "Controls.h"
 #include "TextDecoding.h"
 
 #include <algorithm>
@@ -18,9 +16,9 @@ const TControl* ControlOf(const AccessibleItem& item)
     return item.role == AccessibleRole::Table ? nullptr : static_cast<const TControl*>(item.key);
 }
 
-const TAccessibleGrid* GridOf(const TForm& form, const AccessibleItem& item)
+const TAccessibleGrid* GridOf(const AccessibleSurface& surface, const AccessibleItem& item)
 {
-    for (const TAccessibleGrid& grid : form.AccessibleGrids()) {
+    for (const TAccessibleGrid& grid : surface.grids) {
         if (item.role == AccessibleRole::Table && item.key == &grid)
             return &grid;
         if (item.role == AccessibleRole::Cell &&
@@ -81,7 +79,7 @@ bool AccessibleRecord::Forget()
     return described;
 }
 
-std::vector<AccessibleItem> AccessibleItemsOf(const TForm& form)
+std::vector<AccessibleItem> AccessibleItemsOf(const AccessibleSurface& surface)
 {
     // Where each cell of a grid lies in it.
     struct Place {
@@ -89,19 +87,20 @@ std::vector<AccessibleItem> AccessibleItemsOf(const TForm& form)
         int index;
     };
     std::map<const TControl*, Place> places;
-    for (const TAccessibleGrid& grid : form.AccessibleGrids())
+    for (const TAccessibleGrid& grid : surface.grids)
         for (int i = 0; i < grid.Rows * grid.Columns; ++i)
             places.emplace(grid.Cells[static_cast<std::size_t>(i)], Place{&grid, i});
 
     std::vector<AccessibleItem> items;
     std::map<const TAccessibleGrid*, std::size_t> tables;
-    for (const TControl* control : form.Controls()) {
-        if (!dynamic_cast<const TGraphicControl*>(control))
+    for (const TControl* control : surface.controls) {
+        const auto* graphic = dynamic_cast<const TGraphicControl*>(control);
+        if (!graphic)
             continue;
         const auto place = places.find(control);
         if (place == places.end()) {
             AccessibleItem item;
-            item.role = dynamic_cast<const TLabel*>(control) ? AccessibleRole::Label : AccessibleRole::Graphic;
+            item.role = graphic->AccessibleRole();
             item.key = control;
             items.push_back(std::move(item));
             continue;
@@ -127,14 +126,14 @@ std::vector<AccessibleItem> AccessibleItemsOf(const TForm& form)
     return items;
 }
 
-std::string AccessibleNameOf(const TForm& form, const AccessibleItem& item)
+std::string AccessibleNameOf(const AccessibleSurface& surface, const AccessibleItem& item)
 {
     const TControl* control = ControlOf(item);
     switch (item.role) {
     case AccessibleRole::Table:
         return static_cast<const TAccessibleGrid*>(item.key)->Name;
     case AccessibleRole::Cell:
-        if (const TAccessibleGrid* grid = GridOf(form, item); grid && grid->CellName)
+        if (const TAccessibleGrid* grid = GridOf(surface, item); grid && grid->CellName)
             return grid->CellName(item.row + 1, item.column + 1);
         break;
     case AccessibleRole::Label:
@@ -147,7 +146,7 @@ std::string AccessibleNameOf(const TForm& form, const AccessibleItem& item)
     return control->AccessibleName;
 }
 
-backend::Rect AccessibleBoxOf(const TForm&, const AccessibleItem& item)
+backend::Rect AccessibleBoxOf(const AccessibleItem& item)
 {
     if (const TControl* control = ControlOf(item))
         return {control->Left, control->Top, control->Width, control->Height};
@@ -165,7 +164,7 @@ backend::Rect AccessibleBoxOf(const TForm&, const AccessibleItem& item)
     return {left, top, right - left, bottom - top};
 }
 
-bool AccessibleVisibleOf(const TForm&, const AccessibleItem& item)
+bool AccessibleVisibleOf(const AccessibleItem& item)
 {
     if (const TControl* control = ControlOf(item))
         return control->Visible;

@@ -7,6 +7,7 @@
 // The form's window asks for these only when such technology asks it; a form nobody inspects
 // never builds them.
 
+#include "AccessibleGrid.h"
 #include "backend/Backend.h"
 
 #include <functional>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class TForm;
+class TControl;
 
 // What assistive technology has been told of a surface's painted items, for every backend alike:
 // the items are described the first time it asks, and from then on a changed look is announced
@@ -51,12 +52,19 @@ private:
     std::map<const void*, Heard> heard_;
 };
 
+// A form's surface as assistive technology finds it: its controls in creation order and the
+// tables it makes of some of them.
+struct AccessibleSurface {
+    const std::vector<TControl*>& controls;
+    const std::vector<TAccessibleGrid>& grids;
+};
+
 // The surface's painted controls in creation order; each grid stands where its first cell was
 // created, and its cells are found only inside it.
-std::vector<backend::AccessibleItem> AccessibleItemsOf(const TForm& form);
+std::vector<backend::AccessibleItem> AccessibleItemsOf(const AccessibleSurface& surface);
 
-std::string AccessibleNameOf(const TForm& form, const backend::AccessibleItem& item);
+std::string AccessibleNameOf(const AccessibleSurface& surface, const backend::AccessibleItem& item);
 // The control's own box, or the smallest one around a table's cells.
-backend::Rect AccessibleBoxOf(const TForm& form, const backend::AccessibleItem& item);
+backend::Rect AccessibleBoxOf(const backend::AccessibleItem& item);
 // A hidden control is not shown, nor a table whose every cell is hidden.
-bool AccessibleVisibleOf(const TForm& form, const backend::AccessibleItem& item);
+bool AccessibleVisibleOf(const backend::AccessibleItem& item);

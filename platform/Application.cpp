@@ -1,8 +1,6 @@
-#include "Dialogs.h"
 #include "Application.h"
+#include "Dialogs.h"
 #include "Form.h"
-#include "MPlayer.h"
-#include "SysUtils.h"
 #include "backend/Backend.h"
 
 #include <algorithm>
@@ -46,8 +44,11 @@ void TApplication::AbandonStart(const std::exception& error)
 
 void TApplication::AdoptForm(TForm* form)
 {
-    if (!mainForm_)
-        mainForm_ = form;
+    if (mainForm_)
+        return;
+    mainForm_ = form;
+    // Closing the main window ends the program: no sound of it may go on meanwhile.
+    form->windowClosing_ = [this] { CloseMediaPlayers(); };
 }
 
 void TApplication::Run()
@@ -59,9 +60,8 @@ void TApplication::Run()
         // sound waits. The backend does it without holding up the window or, once the window is
         // closed, the program's end.
         const auto& owned = mainForm_->Components();
-        const bool media = std::any_of(owned.begin(), owned.end(), [](TComponent* component) {
-            return dynamic_cast<TMediaPlayer*>(component) != nullptr;
-        });
+        const bool media =
+            std::any_of(owned.begin(), owned.end(), [](TComponent* component) { return component->PlaysMedia(); });
         if (media)
             backend::Toolkit().WarmUpMedia();
         backend::Toolkit().Run();
@@ -75,8 +75,7 @@ void TApplication::CloseMediaPlayers()
 {
     for (TComponent* form : Components())
         for (TComponent* component : form->Components())
-            if (auto* player = dynamic_cast<TMediaPlayer*>(component))
-                player->Close();
+            component->StopWithWindow();
 }
 
 void TApplication::DestroyForms()
@@ -88,20 +87,15 @@ void TApplication::DestroyForms()
 
 std::string TApplication::Title() const
 {
-    // The name of the program file itself, wherever it was started from.
-    return TitleFromProgramPath(backend::Toolkit().ProgramPath());
+    return ApplicationTitle();
 }
 
 void TApplication::Guard(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error.what());
-    }
+    RunGuarded(handler);
 }
 
 void TApplication::ShowException(const std::string& message)
 {
-    Dialogs().ErrorBox(Title(), ErrorBoxText(message));
+    ShowExceptionBox(message);
 }

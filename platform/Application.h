@@ -50,7 +50,8 @@ public:
 
     // Destroys every form now (and so closes their media players).
     void DestroyForms();
-    // Closes the media players of every form, so that every sound stops at once.
+    // Stops what every form's components do beside their window (a media player's sound), so
+    // that every sound stops at once.
     void CloseMediaPlayers();
 
 private:

@@ -1,30 +1,6 @@
 #include "Controls.h"
 #include "BackendTypes.h"
-#include "Form.h"
 #include "Published.h"
-
-#include <algorithm>
-
-TComponent::TComponent(TComponent* owner) : owner_(owner)
-{
-    if (owner_)
-        owner_->components_.push_back(this);
-}
-
-TComponent::~TComponent()
-{
-    // Last created first, so a control never outlives what was made after it.
-    while (!components_.empty()) {
-        TComponent* last = components_.back();
-        components_.pop_back();
-        last->owner_ = nullptr;
-        delete last;
-    }
-    if (owner_) {
-        auto& siblings = owner_->components_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
@@ -35,7 +11,7 @@ void TControl::SetPeer(std::unique_ptr<backend::ControlPeer> peer)
     peer_ = std::move(peer);
 }
 
-void TControl::RealizeWindowed(TForm& form, backend::ControlParams params)
+void TControl::RealizeWindowed(ControlContainer& form, backend::ControlParams params)
 {
     parent_ = &form;
     params.name = Name;
@@ -109,7 +85,7 @@ namespace {
 TFont& OwnFont(TControl& control)
 {
     if (control.ParentFont) {
-        control.Font.Assign(control.Parent() ? control.Parent()->Font : control.Font);
+        control.Font.Assign(control.Parent() ? control.Parent()->ContainerFont() : control.Font);
         control.ParentFont = false;
     }
     return control.Font;
@@ -158,15 +134,15 @@ void TControl::PublishFont(Published& published, bool own)
 
 TColor TControl::EffectiveColor() const
 {
-    return ParentColor && parent_ ? parent_->Color.Get() : Color.Get();
+    return ParentColor && parent_ ? parent_->ContainerColor() : Color.Get();
 }
 
 const TFont& TControl::EffectiveFont() const
 {
-    return ParentFont && parent_ ? parent_->Font : Font;
+    return ParentFont && parent_ ? parent_->ContainerFont() : Font;
 }
 
-void TGraphicControl::Realize(TForm& form)
+void TGraphicControl::Realize(ControlContainer& form)
 {
     parent_ = &form;
     auto repaint = [this] { Invalidate(); };
@@ -188,4 +164,9 @@ void TGraphicControl::Invalidate() const
         return;
     parent_->Window()->Invalidate({Left, Top, Width + 1, Height + 1});
     parent_->AccessibleLookChanged(*this);
+}
+
+backend::AccessibleRole TGraphicControl::AccessibleRole() const
+{
+    return backend::AccessibleRole::Graphic;
 }

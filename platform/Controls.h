@@ -2,48 +2,24 @@
 
 // The ancestors every control shares: ownership, placement, visibility, fonts and colours.
 
+#include "Classes.h"
 #include "Graphics.h"
 #include "Property.h"
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
-// Every event handler takes the object that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-class TForm;
+class ControlContainer;
 class Published;
 
 namespace backend {
+enum class AccessibleRole;
 class Canvas;
 class ControlPeer;
+class Window;
 struct ControlParams;
 struct Font;
 } // namespace backend
-
-class TComponent : public TObject {
-public:
-    explicit TComponent(TComponent* owner);
-    ~TComponent() override;  // destroys what it owns, last created first
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
-
-    virtual const char* ClassName() const = 0;
-    const std::vector<TComponent*>& Components() const { return components_; }
-
-    std::string Name;
-
-private:
-    TComponent* owner_;
-    std::vector<TComponent*> components_;
-};
 
 class TControl : public TComponent {
 public:
@@ -64,8 +40,8 @@ public:
     Property<std::string> AccessibleName;
 
     // The form that shows the control; set when the form creates it.
-    TForm* Parent() const { return parent_; }
-    void SetParent(TForm* form) { parent_ = form; }
+    ControlContainer* Parent() const { return parent_; }
+    void SetParent(ControlContainer* form) { parent_ = form; }
 
     // Runs OnClick just as a press does; only buttons have one.
     TNotifyEvent OnClick;
@@ -74,7 +50,7 @@ public:
     virtual const Published& LayoutProperties() const = 0;
 
     // The toolkit's side of the control: created once the whole layout is read.
-    virtual void Realize(TForm& form) = 0;
+    virtual void Realize(ControlContainer& form) = 0;
     // The windowed control's peer; none for graphic controls and before Realize.
     backend::ControlPeer* Peer() const { return peer_.get(); }
     // Called by the form just before its window shows.
@@ -99,20 +75,40 @@ protected:
     void SetPeer(std::unique_ptr<backend::ControlPeer> peer);
     // Makes the windowed control's peer on its form's window from the control's current values,
     // and keeps the peer following later changes of place, size, enabled state and visibility.
-    void RealizeWindowed(TForm& form, backend::ControlParams params);
-    TForm* parent_ = nullptr;
+    void RealizeWindowed(ControlContainer& form, backend::ControlParams params);
+    ControlContainer* parent_ = nullptr;
 
 private:
-    friend class TForm;
     std::unique_ptr<backend::ControlPeer> peer_;
+};
+
+// What a control asks of the form that shows it, which implements this: the control reaches its
+// form through its own layer and knows nothing else of it.
+class ControlContainer {
+public:
+    // The window the controls are on; none until the form's is made.
+    virtual backend::Window* Window() const = 0;
+    virtual bool Showing() const = 0;
+    // What a control shows with ParentColor and ParentFont.
+    virtual TColor ContainerColor() const = 0;
+    virtual const TFont& ContainerFont() const = 0;
+    // The control is about to be disabled or hidden, and may have the focus.
+    virtual void ControlLeaving(TControl& control) = 0;
+    // A painted control's look changed: assistive technology may have to hear of it.
+    virtual void AccessibleLookChanged(const TControl& control) = 0;
+
+protected:
+    ~ControlContainer() = default;
 };
 
 // A control painted on its form's surface, in creation order, beneath every windowed control.
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
     virtual void Paint(backend::Canvas& canvas) const = 0;
+    // What assistive technology takes the painted control for: a graphic unless it is text.
+    virtual backend::AccessibleRole AccessibleRole() const;
     // Asks the form to paint the control's box again.
     void Invalidate() const;
 };

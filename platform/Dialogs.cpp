@@ -1,6 +1,8 @@
 #include "Dialogs.h"
-#include "Application.h"
+#include "SysUtils.h"
 #include "backend/Backend.h"
+
+#include <exception>
 
 namespace {
 
@@ -43,12 +45,32 @@ DialogService& Dialogs()
 
 void ShowMessage(const std::string& text)
 {
-    Dialogs().Message(Application->Title(), text);
+    Dialogs().Message(ApplicationTitle(), text);
 }
 
 void MessageBeep(unsigned int)
 {
     Dialogs().Beep();
+}
+
+std::string ApplicationTitle()
+{
+    // The name of the program file itself, wherever it was started from.
+    return TitleFromProgramPath(backend::Toolkit().ProgramPath());
+}
+
+void ShowExceptionBox(const std::string& message)
+{
+    Dialogs().ErrorBox(ApplicationTitle(), ErrorBoxText(message));
+}
+
+void RunGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowExceptionBox(error.what());
+    }
 }
 
 DialogRecorder::DialogRecorder() : previous_(current)

@@ -14,6 +14,17 @@ void ShowMessage(const std::string& text);
 // The default system beep; the type is accepted for its callers' sake and not looked at.
 void MessageBeep(unsigned int type);
 
+// The caption of every box: the program file's name without folder and extension, first letter
+// kept, the rest lower.
+std::string ApplicationTitle();
+
+// The error box for an exception's message, as the application's exception handler shows it.
+void ShowExceptionBox(const std::string& message);
+
+// Runs an event handler inside the application's exception handler: an exception is shown in
+// the error box and the caller goes on.
+void RunGuarded(const std::function<void()>& handler);
+
 class DialogService {
 public:
     virtual ~DialogService() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "Published.h"
 
 enum class TShapeType { stRectangle, stCircle };
 
@@ -16,3 +17,6 @@ public:
     const Published& LayoutProperties() const override;
     void Paint(backend::Canvas& canvas) const override;
 };
+
+// The layout reader makes shapes by their name (see LayoutClass).
+inline const LayoutClass<TShape> ShapeLayoutClass{"TShape"};

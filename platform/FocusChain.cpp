@@ -9,13 +9,6 @@ void FocusChain::SetOrder(std::vector<backend::ControlPeer*> order)
     order_ = std::move(order);
 }
 
-void FocusChain::Forget(const backend::ControlPeer& peer)
-{
-    order_.erase(std::remove(order_.begin(), order_.end(), &peer), order_.end());
-    if (leftBy_ == &peer)
-        leftBy_ = nullptr;
-}
-
 void FocusChain::FocusFirst() const
 {
     for (backend::ControlPeer* peer : order_) {

@@ -18,8 +18,6 @@ public:
 
     // The controls in tab order.
     void SetOrder(std::vector<backend::ControlPeer*> order);
-    // A control that is going: Tab no longer passes or starts from it.
-    void Forget(const backend::ControlPeer& peer);
 
     // The first control in tab order that can take the focus gets it.
     void FocusFirst() const;

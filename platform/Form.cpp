@@ -1,8 +1,8 @@
 #include "Form.h"
 #include "Accessibility.h"
-#include "Application.h"
 #include "BackendTypes.h"
 #include "BuiltInLayouts.h"
+#include "Dialogs.h"
 #include "Layout.h"
 #include "Published.h"
 
@@ -19,21 +19,20 @@ public:
     const std::vector<backend::AccessibleItem>& AccessibleItems() override { return form_.accessible_.Items(); }
     std::string AccessibleName(const backend::AccessibleItem& item) override
     {
-        return form_.dying_ ? std::string() : AccessibleNameOf(form_, item);
+        return form_.dying_ ? std::string() : AccessibleNameOf(form_.Surface(), item);
     }
     backend::Rect AccessibleBox(const backend::AccessibleItem& item) override
     {
-        return form_.dying_ ? backend::Rect{} : AccessibleBoxOf(form_, item);
+        return form_.dying_ ? backend::Rect{} : AccessibleBoxOf(item);
     }
     bool AccessibleVisible(const backend::AccessibleItem& item) override
     {
-        return !form_.dying_ && AccessibleVisibleOf(form_, item);
+        return !form_.dying_ && AccessibleVisibleOf(item);
     }
     void Closing() override
     {
-        // Closing the main window ends the program: no sound of it may go on meanwhile.
-        if (Application->MainForm() == &form_)
-            Application->CloseMediaPlayers();
+        if (form_.windowClosing_)
+            form_.windowClosing_();
     }
 
 private:
@@ -105,8 +104,8 @@ TForm::TForm(TComponent* owner)
           const TControl* control = ControlOf(controls_, peer);
           return control && control->Visible && control->Enabled;
       }),
-      accessible_([this] { return dying_ ? std::vector<backend::AccessibleItem>() : AccessibleItemsOf(*this); },
-                  [this](const backend::AccessibleItem& item) { return AccessibleNameOf(*this, item); })
+      accessible_([this] { return dying_ ? std::vector<backend::AccessibleItem>() : AccessibleItemsOf(Surface()); },
+                  [this](const backend::AccessibleItem& item) { return AccessibleNameOf(Surface(), item); })
 {
     Color = clBtnFace;
     ParentFont = false;
@@ -162,7 +161,7 @@ void TForm::Create()
 
 void TForm::CreateFromText(const std::string& text, const std::string& fileName)
 {
-    LoadLayout(*this, text, fileName, Bindings(), controls_);
+    LoadLayout(*this, *this, text, fileName, Bindings(), controls_);
     Finish();
 }
 
@@ -229,10 +228,10 @@ void TForm::SetTabOrderAndExtent()
 void TForm::RunOnCreate()
 {
     if (OnCreate)
-        Application->Guard([this] { OnCreate(this); });
+        RunGuarded([this] { OnCreate(this); });
 }
 
-void TForm::Realize(TForm&)
+void TForm::Realize(ControlContainer&)
 {
     parent_ = nullptr;
     backend::WindowParams params;

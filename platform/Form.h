@@ -18,13 +18,16 @@ namespace backend {
 class Window;
 }
 
-class TForm : public TControl {
+class TForm : public TControl, public ControlContainer {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
     Property<bool> AlphaBlend{false};
     Property<int> AlphaBlendValue{255};
+    // Stored and never read: the game's layout sets them, and the layout reader, which refuses a
+    // property its class does not have, needs them to exist. The same holds for a button's
+    // Default and Cancel and a memo's WantReturns.
     Property<bool> TransparentColor{false};
     Property<TColor> TransparentColorValue{clBlack};
     Property<bool> KeyPreview{false};
@@ -44,7 +47,7 @@ public:
 
     void Show();
     void Hide();
-    bool Showing() const;
+    bool Showing() const override;
 
     // Labels, shapes and windowed controls in the order the layout created them.
     const std::vector<TControl*>& Controls() const { return controls_; }
@@ -57,7 +60,7 @@ public:
     const std::vector<TAccessibleGrid>& AccessibleGrids() const { return grids_; }
     // A painted control's look changed: assistive technology that read it hears its new name,
     // once, when the name changed with it.
-    void AccessibleLookChanged(const TControl& control);
+    void AccessibleLookChanged(const TControl& control) override;
 
     // The scroll range is the largest right and bottom edge of the visible controls.
     int HorzScrollRange() const;
@@ -69,18 +72,21 @@ public:
     TControl* FocusedControl() const;
     // The control is about to be disabled or hidden: if it has the focus, no control has it after
     // (see FocusChain::Leaving).
-    void ControlLeaving(TControl& control);
+    void ControlLeaving(TControl& control) override;
 
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
     const Published& LayoutProperties() const override;
     // The form's window on the screen; none until the layout is read.
-    backend::Window* Window() const { return window_.get(); }
+    backend::Window* Window() const override { return window_.get(); }
+    TColor ContainerColor() const override { return Color; }
+    const TFont& ContainerFont() const override { return Font; }
 
 protected:
     virtual std::string LayoutName() const = 0;
     virtual FormBindings Bindings() = 0;
 
 private:
+    friend class TApplication;
     class Events;
     // After the layout is read: the steps below, in this order.
     void Finish();
@@ -92,9 +98,12 @@ private:
     void SetTabOrderAndExtent();
     void RunOnCreate();
     void Paint(backend::Canvas& canvas) const;
+    AccessibleSurface Surface() const { return {controls_, grids_}; }
     std::vector<TControl*> controls_;
     std::vector<TAccessibleGrid> grids_;
     bool dying_ = false;  // the controls are going: nothing is described any more
+    // What the application does as the window closes (for its main form: stop every sound).
+    std::function<void()> windowClosing_;
     FocusChain focus_;
     AccessibleRecord accessible_;
     // Declared in this order so that the window, which calls back, goes first.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "Classes.h"
 
 #include <functional>
 #include <string>

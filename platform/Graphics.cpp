@@ -1,5 +1,4 @@
 #include "Graphics.h"
-#include "BackendTypes.h"
 
 #include <array>
 #include <utility>
@@ -49,25 +48,4 @@ void TFont::Assign(const TFont& other)
     Color = other.Color.Get();
     Style = other.Style.Get();
     Charset = other.Charset.Get();
-}
-
-backend::Colour ToColour(TColor color)
-{
-    const TRgb rgb = ColorToRGB(color);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
-backend::Font ToFont(const TFont& font)
-{
-    const TFontStyles style = font.Style;
-    auto has = [style](TFontStyle bit) { return (style & static_cast<TFontStyles>(bit)) != 0; };
-    backend::Font result;
-    result.name = font.Name;
-    result.height = font.Height;
-    result.charset = font.Charset;
-    result.bold = has(TFontStyle::fsBold);
-    result.italic = has(TFontStyle::fsItalic);
-    result.underline = has(TFontStyle::fsUnderline);
-    result.strikeOut = has(TFontStyle::fsStrikeOut);
-    return result;
 }

@@ -4,35 +4,17 @@
 
 #include "Layout.h"
 
-#include "ExtCtrls.h"
-#include "Form.h"
+#include "Controls.h"
 #include "FormBindings.h"
 #include "LayoutApplier.h"
 #include "LayoutParser.h"
-#include "MPlayer.h"
-#include "StdCtrls.h"
+#include "Published.h"
 
 #include <map>
-#include <memory>
 #include <set>
 
-namespace {
-
-std::unique_ptr<TControl> MakeControl(const std::string& className, TComponent* owner)
-{
-    if (className == "TLabel") return std::make_unique<TLabel>(owner);
-    if (className == "TShape") return std::make_unique<TShape>(owner);
-    if (className == "TEdit") return std::make_unique<TEdit>(owner);
-    if (className == "TButton") return std::make_unique<TButton>(owner);
-    if (className == "TMemo") return std::make_unique<TMemo>(owner);
-    if (className == "TMediaPlayer") return std::make_unique<TMediaPlayer>(owner);
-    return nullptr;
-}
-
-} // namespace
-
-void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
-                std::vector<TControl*>& created)
+void LoadLayout(TControl& form, ControlContainer& container, const std::string& text, const std::string& fileName,
+                const FormBindings& bindings, std::vector<TControl*>& created)
 {
     layout::Reader reader(text, fileName);
     const layout::ObjectBlock root = reader.ReadRoot();
@@ -61,12 +43,11 @@ void LoadLayout(TForm& form, const std::string& text, const std::string& fileNam
         const auto field = fields.find(block.name);
         if (field == fields.end())
             reader.Fail(block.line, formClass + " has no field '" + block.name + "'");
-        std::unique_ptr<TControl> made = MakeControl(block.className, &form);
-        if (!made)
+        TControl* control = MakeLayoutControl(block.className, form);
+        if (!control)
             reader.Fail(block.line, block.name + ": unknown class '" + block.className + "'");
-        TControl* control = made.release();  // the form owns it from here on
         control->Name = block.name;
-        control->SetParent(&form);
+        control->SetParent(&container);
         created.push_back(control);
         if (!field->second->assign(control))
             reader.Fail(block.line, "the field '" + block.name + "' of " + formClass + " cannot hold a " + block.className);

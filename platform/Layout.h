@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+class ControlContainer;
 class TControl;
-class TForm;
 struct FormBindings;
 
 // Builds `form` from the layout `text` (named `fileName` in its errors), meeting each name with
-// its field or handler in `bindings`; the controls it makes are added to `created`, in order.
-void LoadLayout(TForm& form, const std::string& text, const std::string& fileName, const FormBindings& bindings,
-                std::vector<TControl*>& created);
+// its field or handler in `bindings`; the controls it makes are owned by `form`, shown by
+// `container` (the same form) and added to `created`, in order.
+void LoadLayout(TControl& form, ControlContainer& container, const std::string& text, const std::string& fileName,
+                const FormBindings& bindings, std::vector<TControl*>& created);

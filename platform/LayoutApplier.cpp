@@ -1,4 +1,5 @@
 #include "LayoutApplier.h"
+#include "Controls.h"
 
 #include <cstdint>
 

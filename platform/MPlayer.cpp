@@ -53,7 +53,7 @@ const Published& TMediaPlayer::LayoutProperties() const
     return published;
 }
 
-void TMediaPlayer::Realize(TForm& form)
+void TMediaPlayer::Realize(ControlContainer& form)
 {
     // Never shown: it has no peer, only its device.
     parent_ = &form;

@@ -4,6 +4,7 @@
 // never shows it; it only carries the player's device.
 
 #include "Controls.h"
+#include "Published.h"
 
 #include <memory>
 #include <string>
@@ -35,8 +36,14 @@ public:
     const Published& LayoutProperties() const override;
     // The toolkit's device behind the player, made at its first use.
     backend::MediaDevice& Device();
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
+    // Its sound stops as the main window closes, and the media system is readied as it shows.
+    bool PlaysMedia() const override { return true; }
+    void StopWithWindow() override { Close(); }
 
 private:
     std::unique_ptr<backend::MediaDevice> device_;
 };
+
+// The layout reader makes media players by their name (see LayoutClass).
+inline const LayoutClass<TMediaPlayer> MediaPlayerLayoutClass{"TMediaPlayer"};

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a control class publishes to the layout description: the properties a layout may set on
-// it, each with the way its value is read. Every class lists its own beside itself; a property
-// that its class does not list is an error in the layout, never silently dropped.
+// What a control class publishes to the layout description: its name, by which a layout
+// creates it, and the properties a layout may set on it, each with the way its value is read.
+// Every class registers and lists its own beside itself; a class or a property not listed is an
+// error in the layout, never silently dropped.
 
-#include "Controls.h"
+#include "Classes.h"
+#include "Graphics.h"
 
 #include <functional>
 #include <initializer_list>
@@ -12,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class TControl;
 
 // One assignment's value, read as its property needs it. A value of the wrong kind stops the
 // layout with the file, the line and the name.
@@ -63,4 +67,23 @@ public:
 
 private:
     std::map<std::string, Setter> setters_;
+};
+
+// A new control of the class registered under `className`, owned (and so destroyed) by `owner`;
+// none for a name no class is registered under.
+TControl* MakeLayoutControl(const std::string& className, TComponent& owner);
+
+void RegisterLayoutClass(const std::string& className, TControl* (*make)(TComponent& owner));
+
+// Registers class C under `className` as the program starts. Each class's header defines one as
+// an inline variable beside the class, so that every program that includes the header has the
+// class registered: a registration in the class's source would be linked only when something
+// else of that source is (a static library's source is linked by what it is used for, and
+// whether a use of the class alone is enough differs between compilers).
+template <typename C>
+struct LayoutClass {
+    explicit LayoutClass(const char* className)
+    {
+        RegisterLayoutClass(className, [](TComponent& owner) -> TControl* { return new C(&owner); });
+    }
 };

@@ -1,11 +1,8 @@
 #include "StdCtrls.h"
 #include "BackendTypes.h"
-#include "Application.h"
-#include "Form.h"
+#include "Dialogs.h"
 #include "Published.h"
 #include "TextDecoding.h"
-
-// ---- TLabel ----
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
@@ -27,7 +24,7 @@ const Published& TLabel::LayoutProperties() const
     return published;
 }
 
-void TLabel::Realize(TForm& form)
+void TLabel::Realize(ControlContainer& form)
 {
     TGraphicControl::Realize(form);
     AdjustSize();
@@ -38,6 +35,11 @@ void TLabel::Realize(TForm& form)
             parent_->AccessibleLookChanged(*this);
         }
     });
+}
+
+backend::AccessibleRole TLabel::AccessibleRole() const
+{
+    return backend::AccessibleRole::Label;
 }
 
 void TLabel::AdjustSize()
@@ -58,8 +60,6 @@ void TLabel::Paint(backend::Canvas& canvas) const
     canvas.Text(box, DisplayText(Caption), ToFont(font), ToColour(font.Color));
 }
 
-// ---- TEdit ----
-
 TEdit::TEdit(TComponent* owner) : TControl(owner)
 {
     Color = clWindow;
@@ -79,7 +79,7 @@ const Published& TEdit::LayoutProperties() const
     return published;
 }
 
-void TEdit::Realize(TForm& form)
+void TEdit::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Edit;
@@ -88,8 +88,6 @@ void TEdit::Realize(TForm& form)
     backend::ControlPeer* peer = Peer();
     Text.Delegate([peer] { return peer->Text(); }, [peer](const std::string& text) { peer->SetText(text); });
 }
-
-// ---- TButton ----
 
 TButton::TButton(TComponent* owner) : TControl(owner) {}
 
@@ -115,20 +113,18 @@ const Published& TButton::LayoutProperties() const
     return published;
 }
 
-void TButton::Realize(TForm& form)
+void TButton::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Button;
     params.text = Caption;
-    params.pressed = [this] { Application->Guard([this] { Click(); }); };
+    params.pressed = [this] { RunGuarded([this] { Click(); }); };
     RealizeWindowed(form, std::move(params));
     Caption.OnChange([this] {
         if (Peer())
             Peer()->SetText(Caption);
     });
 }
-
-// ---- TStrings and TMemo ----
 
 void TStrings::Add(const std::string& line)
 {
@@ -180,7 +176,7 @@ std::string TMemo::ShownText() const
     return DisplayLines(Lines.Lines());
 }
 
-void TMemo::Realize(TForm& form)
+void TMemo::Realize(ControlContainer& form)
 {
     backend::ControlParams params;
     params.kind = backend::ControlKind::Memo;

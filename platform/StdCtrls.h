@@ -3,6 +3,7 @@
 // Labels, entry boxes, buttons and the multi-line text box.
 
 #include "Controls.h"
+#include "Published.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@ public:
     Property<bool> AutoSize{true};
     Property<bool> Transparent{false};
     const Published& LayoutProperties() const override;
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
     void Paint(backend::Canvas& canvas) const override;
+    backend::AccessibleRole AccessibleRole() const override;
     // Fits Width and Height to the caption in the label's font.
     void AdjustSize();
 };
@@ -28,19 +30,20 @@ public:
     Property<std::string> Text;
     void Clear() { Text = ""; }
     const Published& LayoutProperties() const override;
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
 };
 
 class TButton : public TControl {
 public:
     explicit TButton(TComponent* owner);
     const char* ClassName() const override { return "TButton"; }
+    // Stored and never read, as the form's TransparentColor and the rest (see TForm).
     Property<bool> Default{false};
     Property<bool> Cancel{false};
     // Runs OnClick, as a press does, inside the caller's handler.
     void Click();
     const Published& LayoutProperties() const override;
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
 };
 
 // The lines of a text box, as the bytes they were read as.
@@ -68,11 +71,11 @@ public:
     const char* ClassName() const override { return "TMemo"; }
     TStrings Lines;
     Property<bool> WordWrap{true};
-    Property<bool> WantReturns{true};
+    Property<bool> WantReturns{true};  // stored and never read (see TForm's TransparentColor)
     Property<bool> ReadOnly{false};
     Property<TScrollStyle> ScrollBars{TScrollStyle::ssNone};
     const Published& LayoutProperties() const override;
-    void Realize(TForm& form) override;
+    void Realize(ControlContainer& form) override;
     void BeforeShow() override;
 
 private:
@@ -81,3 +84,9 @@ private:
     // Lines changed while the window was not shown, not yet given to the peer.
     bool textPending_ = false;
 };
+
+// The layout reader makes these by their names (see LayoutClass).
+inline const LayoutClass<TLabel> LabelLayoutClass{"TLabel"};
+inline const LayoutClass<TEdit> EditLayoutClass{"TEdit"};
+inline const LayoutClass<TButton> ButtonLayoutClass{"TButton"};
+inline const LayoutClass<TMemo> MemoLayoutClass{"TMemo"};

@@ -78,8 +78,6 @@ TShape* CellShape(int row, int column)
     return CellShapes.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
 }
 
-// ---- start-up ----
-
 void TForm1::FormCreate(TObject*)
 {
     // The board must be ready for the first move even when the text file cannot be read and
@@ -142,8 +140,6 @@ void TForm1::NameForScreenReaders()
     };
     AddAccessibleGrid(std::move(board));
 }
-
-// ---- the players' moves ----
 
 bool IsNumber(const std::string& text)
 {
@@ -235,10 +231,11 @@ void CheckWinner(std::uint8_t player)
     }
 }
 
-// ---- new game ----
-
 void TForm1::Button3Click(TObject*)
 {
+    // Cell by cell, as the game has it: each cell is emptied, painted white and the tune stopped
+    // before the next. ClearBoard would leave the same board but empty it all before the first
+    // cell is painted, which is not the game's order of effects.
     for (int row = 1; row <= BoardRows; ++row) {
         for (int column = 1; column <= BoardColumns; ++column) {
             Board[CellIndex(row, column)] = Empty;
@@ -248,8 +245,6 @@ void TForm1::Button3Click(TObject*)
         }
     }
 }
-
-// ---- sound ----
 
 void TForm1::Button4Click(TObject*)
 {

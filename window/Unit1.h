@@ -17,17 +17,22 @@ public:
     explicit TForm1(TComponent* owner) : TForm(owner) {}
     const char* ClassName() const override { return "TForm1"; }
 
-    TMemo* Memo1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TButton* Button1 = nullptr;
-    TButton* Button2 = nullptr;
-    TLabel* Label2 = nullptr;
+    // One field a control of Unit1.form, in the layout's order and under its names (the game's
+    // own: see docs/DEVELOPING.md, "The game keeps its own names").
+    TMemo* Memo1 = nullptr;  // the text box that shows File1.txt
+    TLabel* Label1 = nullptr;  // the heading "TORNAKEL!!!"
+    TEdit* Edit1 = nullptr;  // player 1's (red) column entry
+    TEdit* Edit2 = nullptr;  // player 2's (yellow) column entry
+    TButton* Button1 = nullptr;  // "Speler 1": player 1's move
+    TButton* Button2 = nullptr;  // "Speler 2": player 2's move
+    TLabel* Label2 = nullptr;  // Label2 to Label5: the column numbers "1" to "4" above the board
     TLabel* Label3 = nullptr;
     TLabel* Label4 = nullptr;
     TLabel* Label5 = nullptr;
-    TButton* Button3 = nullptr;
+    TButton* Button3 = nullptr;  // "Spel opnieuw": a new game (also clicked by the program after a draw)
+    // The board's 42 cells, Shape1 to Shape42, numbered column by column: Shape n is row
+    // (n - 1) mod 6 + 1 and column (n - 1) div 6 + 1 (see CellShapes). Shape17 to Shape42 come
+    // after MediaPlayer1 and Button4, as the layout creates them.
     TShape* Shape1 = nullptr;
     TShape* Shape2 = nullptr;
     TShape* Shape3 = nullptr;
@@ -44,8 +49,8 @@ public:
     TShape* Shape14 = nullptr;
     TShape* Shape15 = nullptr;
     TShape* Shape16 = nullptr;
-    TMediaPlayer* MediaPlayer1 = nullptr;
-    TButton* Button4 = nullptr;
+    TMediaPlayer* MediaPlayer1 = nullptr;  // the background music, vrolijk.mp3; never shown
+    TButton* Button4 = nullptr;  // "Wil je naar muziek luisteren tijdens het spel?": music on
     TShape* Shape17 = nullptr;
     TShape* Shape18 = nullptr;
     TShape* Shape19 = nullptr;
@@ -72,15 +77,15 @@ public:
     TShape* Shape40 = nullptr;
     TShape* Shape41 = nullptr;
     TShape* Shape42 = nullptr;
-    TLabel* Label6 = nullptr;
+    TLabel* Label6 = nullptr;  // Label6 to Label8: the column numbers "5" to "7"
     TLabel* Label7 = nullptr;
     TLabel* Label8 = nullptr;
-    TMediaPlayer* MediaPlayer2 = nullptr;
-    TButton* Button5 = nullptr;
-    TShape* Shape43 = nullptr;
-    TShape* Shape44 = nullptr;
-    TLabel* Label9 = nullptr;
-    TLabel* Label10 = nullptr;
+    TMediaPlayer* MediaPlayer2 = nullptr;  // the victory tune, champion.mid; never shown
+    TButton* Button5 = nullptr;  // "Stoppen met musiek?": music off
+    TShape* Shape43 = nullptr;  // player 1's red disc, left of the board
+    TShape* Shape44 = nullptr;  // player 2's yellow disc, right of the board
+    TLabel* Label9 = nullptr;  // the "1" on the red disc
+    TLabel* Label10 = nullptr;  // the "2" on the yellow disc
 
     void FormCreate(TObject* Sender);
     void Button1Click(TObject* Sender);

@@ -1,5 +1,18 @@
 // The Linux desktop's backend: Qt Widgets for the windows, controls and boxes, and the sound
-// engine's players for the media devices.
+// engine's players (GStreamer) for the media devices.
+//
+// It implements every class of backend/Backend.h: the toolkit, the boxes, the beep and the event
+// loop here; the window in QtWindow.cpp, its painted surface in QtCanvas.cpp, the entry boxes,
+// buttons and memo in QtControls.cpp, and what a screen reader finds on the surface (AT-SPI) in
+// QtAccessible.cpp. Where it differs from the other two:
+// - the painted items are described only when a screen reader asks for them, as on Windows (the
+//   browser's page describes them just after the window's first frame);
+// - the media system takes a second to start, so it is readied on a thread of its own as the
+//   window shows; the victory tune sounds through FluidSynth and a soundfont;
+// - the desktop has no reading of its own for single-byte text: the core shows it as UTF-8 or
+//   Windows-1252; the display counts as 96 pixels per inch;
+// - the boxes are Qt's, made to look and sit as the desktop's own (plain text, centred, wide
+//   enough for their caption).
 
 #include "QtBackend_p.h"
 
@@ -176,7 +189,6 @@ public:
 
     void ShowMessage(backend::MessageKind kind, const std::string& caption, const std::string& text) override
     {
-        // The text is never read as markup.
         DesktopMessageBox box(kind == backend::MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                               ToQString(caption), ToQString(text), QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
@@ -205,8 +217,6 @@ private:
 };
 
 } // namespace
-
-// ---- the media device ----
 
 QtMediaDevice::QtMediaDevice() : player_(std::make_unique<AudioPlayer>()), context_(std::make_unique<QObject>()) {}
 

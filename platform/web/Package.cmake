@@ -24,7 +24,6 @@ configure_file(${PROJECT_SOURCE_DIR}/desktop/web/README.txt.in README-web.txt @O
 set(tornakel_site_sources
     "platform/web/page/index.html|index.html"
     "platform/web/page/start.js|start.js"
-    "platform/web/page/tornakel.css|tornakel.css"
     "platform/web/page/media.js|media.js"
     "platform/web/page/manifest.webmanifest|manifest.webmanifest"
     "platform/web/page/offline.js|offline.js"
@@ -39,7 +38,11 @@ set(tornakel_site_sources
     "${tornakel_synthesizer}/LICENSE|licences/js-synthesizer.txt"
     "${tornakel_synthesizer}/externals/LICENSE.fluidsynth.txt|licences/fluidsynth.txt"
     "/usr/share/doc/timgm6mb-soundfont/copyright|licences/TimGM6mb.txt"
-    "/usr/share/common-licenses/GPL-2|licences/GPL-2.txt")
+    "/usr/share/common-licenses/GPL-2|licences/GPL-2.txt"
+    "/usr/share/doc/fonts-dejavu-core/copyright|licences/DejaVu.txt")
+# The page's stylesheet and the faces it declares, made with the program's backend.
+get_property(tornakel_site_faces GLOBAL PROPERTY tornakel_site_faces)
+list(APPEND tornakel_site_sources ${tornakel_site_faces})
 set(tornakel_site_files)
 foreach(pair IN LISTS tornakel_site_sources)
     string(REPLACE "|" ";" pair "${pair}")

@@ -36,7 +36,7 @@ enum ControlKind : int {
 
 extern "C" {
 
-// ---- the program ----
+// The program as a whole. The calls stand in the groups library.js keeps them in.
 // The page's loop runs until the page goes: the program's stack is suspended meanwhile.
 void web_run();
 // A modal box over the window; returns once it is closed (the stack is suspended meanwhile).
@@ -50,7 +50,7 @@ int web_program_path_length();
 void web_program_path(char* buffer, int size);
 void web_measure(const char* font, const char* text, int* width, int* height);
 
-// ---- a window: a block of the page, its canvas, and what a screen reader finds there ----
+// A window: a block of the page, its canvas, and what a screen reader finds there.
 void web_window_new(int window, const char* name, const char* caption, int width, int height, int background);
 void web_window_delete(int window);
 void web_window_caption(int window, const char* caption);
@@ -65,8 +65,9 @@ void web_window_tab_order(int window, const int* controls, int count);
 void web_canvas_fill(int window, int left, int top, int width, int height, int colour);
 void web_canvas_shape(int window, int round, int left, int top, int width, int height, int penVisible, int pen,
                       int penWidth, int brushVisible, int brush);
+// The text's baseline lies `ascent` pixels below `top`; -1: the font's ascent as the browser has it.
 void web_canvas_text(int window, int left, int top, int width, int height, const char* text, const char* font,
-                     int colour);
+                     int colour, int ascent);
 
 // Asks the page to have the painted items described (web_describe) once the window's first frame
 // is on the screen.
@@ -80,7 +81,7 @@ void web_access_cell(int window, int row, int column, const char* name, int left
 // The item at `item` (and `cell` in a table, or -1) is now called `name`: said once, politely.
 void web_access_rename(int window, int item, int cell, const char* name);
 
-// ---- a windowed control, of a pagecode::ControlKind ----
+// A windowed control, of a pagecode::ControlKind.
 void web_control_new(int window, int control, int kind, const char* name, int left, int top, int width, int height,
                      const char* font, int colour, int enabled, int visible, int readOnly, int wordWrap,
                      int horizontalBar, int verticalBar);
@@ -97,7 +98,7 @@ void web_control_focus(int control, int forTab);
 int web_control_has_focus(int control);
 void web_control_accessible_name(int control, const char* name);
 
-// ---- a media player's device: page/media-library.js ----
+// A media player's device, in page/media-library.js.
 // Opens `size` bytes of the file `fileName` in device `id`, closing what it had open; returns
 // once the page knows (the stack is suspended meanwhile). -1: open; else the length of the
 // failure's text, which comes next.

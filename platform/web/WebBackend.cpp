@@ -1,5 +1,20 @@
 // The browser's backend: the page's loop, its blocks, HTML controls and <dialog> for the windows
 // and boxes, and Web Audio for the beep.
+//
+// It implements every class of backend/Backend.h through the page's functions that PageCalls.h
+// declares (page/library.js, page/media-library.js): the toolkit here; the window in
+// WebWindow.cpp, its canvas in WebCanvas.cpp, the entry boxes, buttons and memo in
+// WebControls.cpp, what a screen reader finds on the canvas in WebAccessible.cpp, and the media
+// devices in WebMedia.cpp. Where it differs from the two desktops:
+// - it cannot know whether a screen reader runs, so it describes the painted items just after the
+//   window's first frame, as an invisible layer of the page, and tells their new names in a live
+//   region;
+// - a box suspends the program's stack (Asyncify) while the page runs on, and so does a media
+//   player's Open until the page's sound is ready or has failed;
+// - the window closes only with the page, and the program's files are those the page fetches
+//   into its working folder;
+// - the MP3 plays through an audio element and the MIDI tune through a synthesiser in the page;
+//   the display counts as 96 pixels per inch, and single-byte text is the core's to read.
 
 #include "WebBackend_p.h"
 
@@ -40,6 +55,9 @@ public:
     {
         backend::Size size;
         web_measure(CssFont(font).c_str(), text.c_str(), &size.width, &size.height);
+        // The width as the browser lays the text out; the height as the face's file gives it.
+        if (const std::optional<FontLine> line = SiteLineOf(font))
+            size.height = line->height;
         return size;
     }
 

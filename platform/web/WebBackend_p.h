@@ -8,13 +8,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace webbackend {
 
-// The CSS font the layout's font stands for: the same faces the Linux build takes.
+// The CSS font the layout's font stands for: the same faces the Linux build takes, which the site
+// brings as its own (SiteFaces.h).
 std::string CssFont(const backend::Font& font);
+
+// A line of the font's text in whole pixels: above its baseline, and in all. Taken from the
+// metrics of the site's face the font is drawn in, each of the two rounded, so that every browser
+// gives the same; empty for a face the site does not bring, whose line only the browser knows.
+struct FontLine {
+    int ascent = 0;
+    int height = 0;
+};
+std::optional<FontLine> SiteLineOf(const backend::Font& font);
 int Rgb(backend::Colour colour);
 
 inline int Flag(bool set)

@@ -1,9 +1,13 @@
-// The core's painting on the window's canvas, each call one of the page's, and the CSS font a
-// layout's font stands for.
+// The core's painting on the window's canvas, each call one of the page's, and the CSS font and
+// the site's face a layout's font stands for.
 
 #include "WebBackend_p.h"
 
 #include "PageCalls.h"
+#include "SiteFaces.h"
+
+#include <cmath>
+#include <utility>
 
 namespace webbackend {
 
@@ -32,8 +36,9 @@ void WebCanvas::Ellipse(const backend::Rect& box, const backend::Pen& pen, const
 void WebCanvas::Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
                      backend::Colour colour)
 {
+    const std::optional<FontLine> line = SiteLineOf(font);
     web_canvas_text(window_, box.left, box.top, box.width, box.height, text.c_str(), CssFont(font).c_str(),
-                    Rgb(colour));
+                    Rgb(colour), line ? line->ascent : -1);
 }
 
 void WebCanvas::Shape(bool round, const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
@@ -42,32 +47,103 @@ void WebCanvas::Shape(bool round, const backend::Rect& box, const backend::Pen& 
                      Rgb(pen.colour), pen.width, Flag(brush.visible), Rgb(brush.colour));
 }
 
-std::string CssFont(const backend::Font& font)
+namespace {
+
+// The face a layout's font is drawn in: its family, its weight and its size in pixels.
+struct FaceWanted {
+    std::string family;
+    std::string fallback;  // a second family, or none
+    int weight = 400;
+    int pixels = 11;
+};
+
+FaceWanted FaceOf(const backend::Font& font)
 {
     // As on Linux: the condensed sans face at the layout's pixel size stands in for the dialog
     // face, the heaviest sans face for the display face.
-    const bool display = font.name == "Arial Black";
-    std::string family;
-    if (font.name == "MS Sans Serif")
-        family = "\"DejaVu Sans Condensed\", \"DejaVu Sans\"";
-    else if (display)
-        family = "\"DejaVu Sans\"";
-    else {
-        // A quoted family name: a quote or backslash in it must not end it.
-        family = "\"";
-        for (const char c : font.name) {
-            if (c == '"' || c == '\\')
-                family += '\\';
-            family += c;
-        }
-        family += "\"";
+    FaceWanted wanted;
+    if (font.name == "MS Sans Serif") {
+        wanted.family = "DejaVu Sans Condensed";
+        wanted.fallback = "DejaVu Sans";
+    } else {
+        wanted.family = font.name == "Arial Black" ? "DejaVu Sans" : font.name;
     }
-    const int height = font.height < 0 ? -font.height : (font.height > 0 ? font.height : 11);
+    wanted.weight = font.name == "Arial Black" ? 900 : font.bold ? 700 : 400;
+    wanted.pixels = font.height < 0 ? -font.height : (font.height > 0 ? font.height : 11);
+    return wanted;
+}
+
+// A quoted family name: a quote or backslash in it must not end it.
+std::string Quoted(const std::string& family)
+{
+    std::string quoted = "\"";
+    for (const char c : family) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// How far a face of `weight` is from the `wanted` one, as a browser picks among a family's faces:
+// a lower pair is nearer. Above 500 the heavier faces come first, below 400 the lighter ones, and
+// in between the faces up to 500, then the lighter ones, then the heavier.
+std::pair<int, int> WeightDistance(int weight, int wanted)
+{
+    if (wanted > 500)
+        return weight >= wanted ? std::pair{0, weight - wanted} : std::pair{1, wanted - weight};
+    if (wanted < 400)
+        return weight <= wanted ? std::pair{0, wanted - weight} : std::pair{1, weight - wanted};
+    if (weight >= wanted && weight <= 500)
+        return {0, weight - wanted};
+    return weight < wanted ? std::pair{1, wanted - weight} : std::pair{2, weight - wanted};
+}
+
+const SiteFace* SiteFaceOf(const FaceWanted& wanted)
+{
+    const SiteFace* best = nullptr;
+    for (const SiteFace& face : kSiteFaces) {
+        if (face.family != wanted.family)
+            continue;
+        if (!best || WeightDistance(face.weight, wanted.weight) < WeightDistance(best->weight, wanted.weight))
+            best = &face;
+    }
+    return best;
+}
+
+int ScaledRounded(int units, int pixels, int unitsPerEm)
+{
+    return static_cast<int>(std::lround(static_cast<double>(units) * pixels / unitsPerEm));
+}
+
+} // namespace
+
+std::string CssFont(const backend::Font& font)
+{
+    const FaceWanted wanted = FaceOf(font);
     std::string css;
     if (font.italic)
         css += "italic ";
-    css += display ? "900 " : font.bold ? "bold " : "";
-    return css + std::to_string(height) + "px " + family + ", sans-serif";
+    if (wanted.weight == 700)
+        css += "bold ";
+    else if (wanted.weight != 400)
+        css += std::to_string(wanted.weight) + " ";
+    css += std::to_string(wanted.pixels) + "px " + Quoted(wanted.family);
+    if (!wanted.fallback.empty())
+        css += ", " + Quoted(wanted.fallback);
+    return css + ", sans-serif";
+}
+
+std::optional<FontLine> SiteLineOf(const backend::Font& font)
+{
+    const FaceWanted wanted = FaceOf(font);
+    const SiteFace* face = SiteFaceOf(wanted);
+    if (!face)
+        return std::nullopt;
+    // Each rounded on its own, as the browsers round a face's ascent and descent on most systems.
+    const int ascent = ScaledRounded(face->ascent, wanted.pixels, face->unitsPerEm);
+    const int descent = ScaledRounded(face->descent, wanted.pixels, face->unitsPerEm);
+    return FontLine{ascent, ascent + descent};
 }
 
 int Rgb(backend::Colour colour)

@@ -117,7 +117,7 @@ void WebControlPeer::Pressed()
 
 } // namespace webbackend
 
-// ---- the page's notices for a control, called from page/library.js ----
+// The page's notices for a control, called from page/library.js.
 
 extern "C" {
 

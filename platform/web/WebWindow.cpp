@@ -140,7 +140,7 @@ void WebWindow::Tab(bool backwards)
 
 } // namespace webbackend
 
-// ---- the page's notices for a window, called from page/library.js ----
+// The page's notices for a window, called from page/library.js.
 
 extern "C" {
 

@@ -1,5 +1,17 @@
 // The Windows backend: plain Win32 for the windows and controls, the system's message boxes and
 // beep, and MCI for the media devices.
+//
+// It implements every class of backend/Backend.h: the toolkit, the boxes, the beep and the event
+// loop here; the window in Win32Window.cpp, its painted surface in Win32Canvas.cpp, the entry
+// boxes, buttons and memo in Win32Controls.cpp, what a screen reader finds on the surface
+// (IAccessible) in Win32Accessible.cpp, and the media device in MciDevice.cpp. Where it differs
+// from the other two:
+// - single-byte text is read in the system's ANSI code page, as the desktop's own programs read
+//   it, and the display's pixels per inch are the system's;
+// - the painted items are described only when a screen reader asks for them, as on Linux;
+// - MCI starts a device's driver at its open, so nothing is readied beforehand; under Wine there
+//   is no MIDI sequencer, so the victory tune opens and closes there but makes no sound;
+// - the boxes are the system's own message boxes.
 
 #include "MciDevice.h"
 #include "Win32Backend_p.h"

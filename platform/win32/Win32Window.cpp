@@ -76,8 +76,6 @@ struct WindowProcs {
     }
 };
 
-// ---- the window ----
-
 Win32Window::Win32Window(const backend::WindowParams& params, backend::WindowEvents& events) : events_(events)
 {
     WindowProcs::Register();

@@ -188,7 +188,7 @@ var tornakelPage = {
     },
   },
 
-  // ---- the program ----
+  // The calls in the groups PageCalls.h declares them in: the program as a whole first.
 
   web_run: function() {
     // Nothing wakes it: the page's window goes with the page.
@@ -265,7 +265,7 @@ var tornakelPage = {
     HEAP32[height >> 2] = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
   },
 
-  // ---- a window ----
+  // A window.
 
   web_window_new: function(id, name, caption, width, height, background) {
     var block = document.createElement('div');
@@ -443,7 +443,7 @@ var tornakelPage = {
     context.restore();
   },
 
-  web_canvas_text: function(id, left, top, width, height, text, font, colour) {
+  web_canvas_text: function(id, left, top, width, height, text, font, colour, ascent) {
     var context = WebPage.windows[id].context;
     context.save();
     context.beginPath();
@@ -453,11 +453,11 @@ var tornakelPage = {
     context.fillStyle = WebPage.colour(colour);
     context.textBaseline = 'alphabetic';
     var line = UTF8ToString(text);
-    context.fillText(line, left, top + context.measureText(line).fontBoundingBoxAscent);
+    context.fillText(line, left, top + (ascent >= 0 ? ascent : context.measureText(line).fontBoundingBoxAscent));
     context.restore();
   },
 
-  // ---- what a screen reader finds on the canvas ----
+  // What a screen reader finds on the canvas.
 
   web_access_soon: function(id) {
     // Once the window's first frame is on the screen, on the loop's next turn.
@@ -538,7 +538,7 @@ var tornakelPage = {
     win.live.append(line);
   },
 
-  // ---- the windowed controls ----
+  // The windowed controls.
 
   web_control_new: function(windowId, id, kind, name, left, top, width, height, font, colour, enabled, visible,
                             readOnly, wordWrap, horizontalBar, verticalBar) {
@@ -656,7 +656,8 @@ var tornakelPage = {
   },
 };
 
-// Every function reaches the page's records.
+// Emscripten links in only what a library function names among its dependencies, and every call
+// here reads WebPage.
 for (var name of Object.keys(tornakelPage)) {
   if (name.startsWith('web_')) tornakelPage[name + '__deps'] = ['$WebPage'];
 }

@@ -18,6 +18,24 @@ var TornakelMedia = (function () {
   // About -60 dB: quieter frames count as silence.
   const LOUD = 0.001;
   const NO_TEXT = 'Unknown error code';
+  // How long an Open waits for a sound to be ready, as a desktop's device waits for its own: a
+  // sound in memory is ready in milliseconds, so one that is not by then fails without a reason.
+  const READY_LIMIT_MS = 5000;
+  // How long a tune's Open waits for the synthesiser to load (its soundfont and its scripts come
+  // from the server, which is given up on after ten seconds of silence); it goes on loading
+  // meanwhile, for the next tune.
+  const SYNTHESISER_LIMIT_MS = 15000;
+  // How long the synthesiser's scripts may take to come.
+  const SCRIPT_LIMIT_MS = 30000;
+
+  // `promise`, or `failure` once `ms` milliseconds have passed without its result.
+  function atMost(promise, ms, failure) {
+    let timer = 0;
+    const late = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(failure), ms);
+    });
+    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+  }
 
   // The length in seconds of a Standard MIDI File: up to its last event (the end of its longest
   // track), through the tempo changes on the way. Null when the bytes are no such file. The
@@ -150,28 +168,35 @@ var TornakelMedia = (function () {
     return context;
   }
 
+  // A script of the synthesiser's, each once: run again, one would make a second module of it. A
+  // script that fails is tried anew at the next need; one that is late is still waited for then.
+  const scriptLoads = new Map();
   function loadScript(src) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = src;
-      script.async = false;
-      script.onload = resolve;
-      script.onerror = () => reject(new Error('The synthesiser could not be loaded (' + src + ')'));
-      document.head.appendChild(script);
-    });
+    let load = scriptLoads.get(src);
+    if (!load) {
+      load = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = src;
+        script.async = false;
+        script.onload = resolve;
+        script.onerror = () => {
+          script.remove();
+          scriptLoads.delete(src);
+          reject(new Error('The synthesiser could not be loaded (' + src + ')'));
+        };
+        document.head.appendChild(script);
+      });
+      scriptLoads.set(src, load);
+    }
+    return atMost(load, SCRIPT_LIMIT_MS, new Error('The synthesiser could not be loaded (' + src + ')'));
   }
 
-  // The synthesiser's scripts, each once: run again, one would make a second module of it.
   let synthScripts = null;
-  const scriptsRun = new Set();
   function loadSynthScripts() {
     if (!synthScripts) {
       synthScripts = (async () => {
-        for (const src of SYNTH_SCRIPTS) {
-          if (!scriptsRun.has(src))
-            await loadScript(src);
-          scriptsRun.add(src);
-        }
+        for (const src of SYNTH_SCRIPTS)
+          await loadScript(src);
         const JSSynth = window.JSSynth;
         await JSSynth.waitForReady();
         // The synthesiser's own words for what it refuses, kept for the error box.
@@ -193,10 +218,10 @@ var TornakelMedia = (function () {
   function loadSynthesiser() {
     if (!synthesiser) {
       synthesiser = (async () => {
-        const font = fetch(SOUND_FONT).then((response) => {
-          if (!response.ok)
-            throw new Error('The soundfont ' + SOUND_FONT + ' could not be loaded (' + response.status + ')');
-          return response.arrayBuffer();
+        const font = window.tornakelFetch(SOUND_FONT).then((bytes) => {
+          if (!bytes)
+            throw new Error('The soundfont ' + SOUND_FONT + ' could not be loaded');
+          return bytes;
         });
         font.catch(() => {});
         const {JSSynth, module} = await loadSynthScripts();
@@ -237,24 +262,39 @@ var TornakelMedia = (function () {
     return (error && error.message) || String(error || '') || NO_TEXT;
   }
 
+  // The address of `bytes` as a data: URL. The element plays the very bytes the program opened, as
+  // it would from a blob: address; but WebKit opens a blob: one of a sound only now and then (it
+  // fails with no error, or never says the sound can play through), and a data: one every time.
+  function dataAddress(type, bytes) {
+    let text = '';
+    for (let at = 0; at < bytes.length; at += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    return 'data:' + type + ';base64,' + btoa(text);
+  }
+
   class AudioElementSound {
     constructor(device, fileName, bytes) {
       this.device = device;
-      this.url = URL.createObjectURL(new Blob([bytes], {type: /\.mp3$/i.test(fileName) ? 'audio/mpeg' : ''}));
+      this.url = dataAddress(/\.mp3$/i.test(fileName) ? 'audio/mpeg' : 'application/octet-stream', bytes);
       this.element = document.createElement('audio');
       this.element.preload = 'auto';
       this.element.hidden = true;
       this.element.dataset.file = fileName;
     }
+    // Ready once the element can start playing: the whole file is in memory, so nothing is left
+    // to wait for (WebKit does not always say it can play through one, only that it can play).
     open() {
       const element = this.element;
+      let timer = 0;
       return new Promise((resolve) => {
-        element.oncanplaythrough = () => resolve(null);
+        element.oncanplay = () => resolve(null);
         element.onerror = () => resolve((element.error && element.error.message) || NO_TEXT);
+        timer = setTimeout(() => resolve(NO_TEXT), READY_LIMIT_MS);
         element.src = this.url;
         document.body.appendChild(element);
       }).then((failure) => {
-        element.oncanplaythrough = element.onerror = null;
+        clearTimeout(timer);
+        element.oncanplay = element.onerror = null;
         return failure;
       });
     }
@@ -275,7 +315,6 @@ var TornakelMedia = (function () {
       element.removeAttribute('src');
       element.load();
       element.remove();
-      URL.revokeObjectURL(this.url);
       if (this.source)
         this.source.disconnect();
     }
@@ -291,7 +330,7 @@ var TornakelMedia = (function () {
     async open() {
       let loaded;
       try {
-        loaded = await loadSynthesiser();
+        loaded = await atMost(loadSynthesiser(), SYNTHESISER_LIMIT_MS, new Error(NO_TEXT));
       } catch (error) {
         return messageOf(error);
       }

@@ -8,14 +8,8 @@
   var atStart = ['File1.txt'];
   var later = ['vrolijk.mp3', 'champion.mid'];
 
-  function fetchFile(name) {
-    return fetch(name)
-      .then(function(response) { return response.ok ? response.arrayBuffer() : null; })
-      .catch(function() { return null; });
-  }
-
   function fetchAll(names) {
-    return Promise.all(names.map(fetchFile)).then(function(loaded) {
+    return Promise.all(names.map(window.tornakelFetch)).then(function(loaded) {
       return names.map(function(name, i) { return {name: name, bytes: loaded[i]}; });
     });
   }
@@ -28,6 +22,22 @@
 
   var first = fetchAll(atStart);
   var rest = fetchAll(later);
+
+  // The window's faces (preloaded by the page's head) are in before the window is measured, so
+  // that its text has the same size in every browser; a face the server does not give in ten
+  // seconds is waited for no longer, and the browser's own stands in.
+  var faces = Promise.race([
+    Promise.all(Array.prototype.map.call(document.querySelectorAll('link[data-face]'), function(link) {
+      return document.fonts.load(link.dataset.face).catch(function() {});
+    })),
+    new Promise(function(resolve) { setTimeout(resolve, 10000); }),
+  ]);
+  // The rest of the site's faces (the boxes') come once the window shows.
+  function loadOtherFaces() {
+    document.fonts.forEach(function(face) {
+      if (face.status === 'unloaded') face.load().catch(function() {});
+    });
+  }
   var shown = false;
   // The program that cannot start (its code not there, a browser without WebAssembly) says so on
   // the page, as plain text.
@@ -55,13 +65,18 @@
       return {};
     },
     // The marks say where the start's time goes, in the browser's tools and to bench/web.
-    onRuntimeInitialized: function() { performance.mark('tornakel-main'); },
+    onRuntimeInitialized: function() {
+      performance.mark('tornakel-main');
+      setTimeout(loadOtherFaces, 0);
+    },
     preRun: [function(module) {
       module.addRunDependency('files');
+      module.addRunDependency('faces');
       first.then(function(files) {
         store(module, files);
         module.removeRunDependency('files');
       });
+      faces.then(function() { module.removeRunDependency('faces'); });
       module.filesComing = rest.then(function(files) {
         module.filesComing = null;
         store(module, files);

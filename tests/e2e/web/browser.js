@@ -18,7 +18,7 @@ const VIEWPORT = {width: 1100, height: 760};
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                '.wasm': 'application/wasm', '.txt': 'text/plain', '.mp3': 'audio/mpeg', '.mid': 'audio/midi',
-               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.woff2': 'font/woff2'};
 
 // Serves the site's folder on 127.0.0.1, all but the files named in `withheld`, and the files
 // named in `replaced` with the content given there. The files named in `held` are answered only
@@ -246,13 +246,16 @@ class Game {
   // Opens the page; `withheld` names the site's files the server does not have, `replaced` gives
   // others of them another content, `held` those it sends only at `game.server.release()`.
   // `scale` is a desktop display's: 2 for a HiDPI screen, or a player zoomed in to 200 %.
-  // `prelude` is a script of the test's own, run before the page's.
-  static async open({withheld = [], replaced = {}, held = [], scale = 1, prelude = ''} = {}) {
+  // `prelude` is a script of the test's own, run before the page's. `ownBrowser` opens it in a
+  // browser of its own, started now (with the environment this process has now) and closed with
+  // the page.
+  static async open({withheld = [], replaced = {}, held = [], scale = 1, prelude = '', ownBrowser = false} = {}) {
     const game = new Game();
     game.engine = engineName();
     game.server = await serve(withheld, replaced, held, `(${listeners})();${prelude}`);
-    if (!engine) engine = await launchEngine(game.engine);
-    game.page = new Page(await engine.newPage(VIEWPORT, scale), {...VIEWPORT});
+    if (ownBrowser) game.ownBrowser = await launchEngine(game.engine);
+    else if (!engine) engine = await launchEngine(game.engine);
+    game.page = new Page(await (game.ownBrowser || engine).newPage(VIEWPORT, scale), {...VIEWPORT});
     await game.page.goto(`http://127.0.0.1:${game.server.address().port}/`);
     return game;
   }
@@ -261,10 +264,15 @@ class Game {
     return (await this.page.evaluate(() => window.tornakelProblems)) || [];
   }
 
+  // Once: a scenario that closes its page itself leaves nothing for run to close.
   async close() {
+    if (this.closed) return;
+    this.closed = true;
     const problems = await this.problems();
     await this.page.close();
-    if (!running) {
+    if (this.ownBrowser) {
+      await this.ownBrowser.close();
+    } else if (!running) {
       await engine.close();
       engine = null;
     }

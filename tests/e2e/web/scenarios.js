@@ -10,6 +10,7 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {EMPTY, run} = require('./browser');
 
@@ -27,6 +28,9 @@ function layout() {
   }
   return controls;
 }
+
+// The site's own faces (platform/web/CMakeLists.txt).
+const FACES = ['DejaVuSansCondensed.woff2', 'DejaVuSansCondensed-Bold.woff2', 'DejaVuSans.woff2', 'DejaVuSans-Bold.woff2'];
 
 const NO_NUMBER = {1: 'Geef een getal in!', 2: 'geef een getal in!'};
 const ABOVE_SEVEN = 'Geef een getal in die kleiner is dan 7';
@@ -184,6 +188,56 @@ const scenarios = {
     await assertLayout(game);
   },
 
+  // The page brings its own faces, so a system without the DejaVu ones (a browser on Windows or a
+  // Mac) shows the same game: with a font set of Wine's faces alone, the window has the same size,
+  // its controls the same places and the board and the labels the same pixels as where DejaVu is
+  // installed. That font set truly lacks them: without the site's faces the labels are drawn in
+// another face.
+  async OwnFaces(open) {
+    async function look(options) {
+      const game = await open(options);
+      await game.started();
+      const seen = await game.page.evaluate(() => {
+        const block = document.querySelector('.tornakel-window');
+        block.scrollTo(0, 0);
+        const surface = block.querySelector('.tornakel-surface').getBoundingClientRect();
+        const controls = {};
+        for (const control of block.querySelectorAll('[data-control]')) {
+          const box = control.getBoundingClientRect();
+          controls[control.dataset.name] = [box.x - surface.x, box.y - surface.y, box.width, box.height];
+        }
+        return {window: [block.offsetWidth, block.offsetHeight], controls,
+                pixels: block.querySelector('canvas').toDataURL('image/png')};
+      });
+      await game.close();
+      return seen;
+    }
+    const withDejaVu = await look();
+    // The tests' own font set, with Wine's faces (fonts-wine) in place of DejaVu's: the same
+    // rendering rules, other faces.
+    const conf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-fonts-')), 'fonts.conf');
+    const ours = fs.readFileSync(path.join(__dirname, '..', '..', 'support', 'fonts.conf'), 'utf8');
+    fs.writeFileSync(conf, ours.replace(/<dir>[^<]*<\/dir>/, '<dir>/usr/share/wine/fonts</dir>'));
+    const before = process.env.FONTCONFIG_FILE;
+    process.env.FONTCONFIG_FILE = conf;
+    let withoutDejaVu, withoutFaces;
+    try {
+      withoutDejaVu = await look({ownBrowser: true});
+      withoutFaces = await look({ownBrowser: true, withheld: FACES});
+    } finally {
+      process.env.FONTCONFIG_FILE = before;
+      fs.rmSync(path.dirname(conf), {recursive: true, force: true});
+    }
+    assert.deepEqual(withoutDejaVu.window, withDejaVu.window, 'the window without DejaVu');
+    assert.deepEqual(withoutDejaVu.controls, withDejaVu.controls, 'the controls without DejaVu');
+    if (withoutDejaVu.pixels !== withDejaVu.pixels) {
+      for (const [name, seen] of [['with', withDejaVu], ['without', withoutDejaVu]])
+        fs.writeFileSync(path.resolve(`web-OwnFaces-${name}-DejaVu.png`), Buffer.from(seen.pixels.split(',')[1], 'base64'));
+      assert.fail('the board and the labels drawn otherwise without DejaVu (web-OwnFaces-*.png)');
+    }
+    assert.notEqual(withoutFaces.pixels, withDejaVu.pixels, "the labels without DejaVu or the site's faces");
+  },
+
   // On a display that scales the page (a HiDPI screen, or the player zoomed in to 200 %) the window
   // is as large in the layout's pixels and as sharp as the screen: every shape's outline and fill
   // and every label where they are unscaled, on the screen's own pixels; and play goes on.
@@ -241,6 +295,16 @@ const scenarios = {
     assert.deepEqual(box, {caption: 'tornakel', text: 'File not found.', error: true});
     await game.answer('File not found.', {error: true});
     // Then the window, with an empty memo and a board ready to play on.
+    await game.started();
+    assert.equal(await game.control('Memo1').innerText(), '');
+    await play(game, [[1, 2]]);
+  },
+
+  // A server that never answers for the text file: the page gives up on it after ten seconds of
+  // silence, and the game starts as where the file is not there.
+  async TextThatNeverComes(open) {
+    const game = await open({held: ['File1.txt']});
+    await game.answer('File not found.', {error: true});
     await game.started();
     assert.equal(await game.control('Memo1').innerText(), '');
     await play(game, [[1, 2]]);

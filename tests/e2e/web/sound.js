@@ -8,7 +8,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {run} = require('./browser');
+const {EMPTY, run} = require('./browser');
 
 // The victory tune, champion.mid: 4800 ticks of 480 a quarter note at 132 beats a minute.
 const TUNE_SECONDS = 4.545;
@@ -118,6 +118,36 @@ const scenarios = {
     game.server.release();
     await waitForLevel(game, true, 'the music sounds once its file is in');
     assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
+  },
+
+  // A server that never answers for the music's file: the page gives up on it after ten seconds
+  // of silence, and the music button then says what a desktop says of a file that is not there,
+  // and the game goes on.
+  async MusicThatNeverComes(open) {
+    const game = await open({held: ['vrolijk.mp3']});
+    await game.started();
+    await game.control('Button4').click();
+    await game.answer('No such file or directory.', {error: true});
+    assert.deepEqual(await music(game), [], 'no audio element is left');
+    await game.move(1, '4');
+    await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
+  },
+
+  // A server that never answers for the synthesiser's soundfont: the victory tune says so in place
+  // of the winner's box, as a tune that cannot be opened does, and a new game can be played.
+  async SynthesiserThatNeverComes(open) {
+    const game = await open({held: ['TimGM6mb.sf2']});
+    await game.started();
+    await redWins(game);
+    await game.answer('The soundfont TimGM6mb.sf2 could not be loaded.', {error: true});
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false, "the winner's box does not follow");
+    // The winner keeps the turn, and the column still in their box, for the new game's first move.
+    await game.control('Button3').click();
+    await game.waitForCells(EMPTY);
+    assert.equal(await game.turn(), 1);
+    await game.control('Button1').click();
+    await game.waitForCells(['.......', '.......', '.......', '.......', '.......', 'R......']);
   },
 
   async TunePlaysToItsEnd(open) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The browser package as someone who puts it on a web server meets it: the zip holds one folder
-// with the page, the program, its files, the synthesiser with its soundfont and their licences, the
-// app's manifest and icons, and nothing else; unpacked and served as it is by a plain static server,
+// with the page, the program, its files, the synthesiser with its soundfont, the page's faces, their
+// licences, the app's manifest and icons, and nothing else; unpacked and served as it is by a plain static server,
 // the game starts and sounds.
 //
 //   TORNAKEL_WEB_ZIP=tornakel-<version>-web.zip node tests/e2e/web/zip.js
@@ -22,8 +22,10 @@ const FILES = [
   'icons/tornakel-32.png', 'icons/tornakel-180.png', 'icons/tornakel-192.png', 'icons/tornakel-512.png',
   'File1.txt', 'vrolijk.mp3', 'champion.mid', 'README.txt',
   'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js', 'TimGM6mb.sf2',
+  'fonts/DejaVuSansCondensed.woff2', 'fonts/DejaVuSansCondensed-Bold.woff2', 'fonts/DejaVuSans.woff2',
+  'fonts/DejaVuSans-Bold.woff2',
   'licences/tornakel.txt', 'licences/js-synthesizer.txt', 'licences/fluidsynth.txt', 'licences/TimGM6mb.txt',
-  'licences/GPL-2.txt',
+  'licences/GPL-2.txt', 'licences/DejaVu.txt',
 ].map(name => `${top}/${name}`).sort();
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tornakel-zip-'));
@@ -42,7 +44,8 @@ assert.deepEqual(unpacked.sort(), FILES, 'the files in the zip');
 for (const [licence, says] of [['fluidsynth.txt', /GNU LESSER GENERAL PUBLIC LICENSE\s+Version 2\.1/],
                                ['js-synthesizer.txt', /Redistribution and use in source and binary forms/],
                                ['TimGM6mb.txt', /Tim Brechbill/],
-                               ['GPL-2.txt', /GNU GENERAL PUBLIC LICENSE\s+Version 2/]])
+                               ['GPL-2.txt', /GNU GENERAL PUBLIC LICENSE\s+Version 2/],
+                               ['DejaVu.txt', /Bitstream Vera is a trademark of Bitstream, Inc\./]])
   assert.match(fs.readFileSync(path.join(folder, top, 'licences', licence), 'utf8'), says, licence);
 
 // The shared harness serves the folder TORNAKEL_SITE names.

@@ -344,7 +344,7 @@ class WebKitPage {
     const result = await this.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        Promise.resolve().then(() => (${fn})(${JSON.stringify(arg === undefined ? null : arg)}))
-         .then(value => done({value: value === undefined ? null : value}), error => done({error: String(error && error.stack || error)}));`);
+         .then(value => done({value: value === undefined ? null : value}), error => done({error: String(error && error.message ? error.message + ' ' + error.stack : error)}));`);
     if (result.error) throw new Error(`in the page: ${result.error}`);
     return result.value;
   }

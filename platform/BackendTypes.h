@@ -7,3 +7,5 @@
 
 backend::Colour ToColour(TColor color);
 backend::Font ToFont(const TFont& font);
+// What a face the layout names stands for (backend::Face).
+backend::Face FaceOf(const std::string& name);

@@ -43,11 +43,14 @@ void TControl::RealizeWindowed(ControlContainer& form, backend::ControlParams pa
             parent_->ControlLeaving(*this);
         peer_->SetVisible(Visible);
     });
-    auto name = [this] {
+    // An entry box has no caption to be known by: without a name of its own it is known by the
+    // control's name.
+    const bool entry = params.kind == backend::ControlKind::Edit;
+    auto name = [this, entry] {
         if (peer_)
-            peer_->SetAccessibleName(AccessibleName);
+            peer_->SetAccessibleName(entry && AccessibleName.Get().empty() ? Name : AccessibleName.Get());
     };
-    if (!AccessibleName.Get().empty())
+    if (entry || !AccessibleName.Get().empty())
         name();
     AccessibleName.OnChange(name);
 }

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 // What the form's window asks of the form.
 class TForm::Events : public backend::WindowEvents {
 public:
     explicit Events(TForm& form) : form_(form) {}
     void Paint(backend::Canvas& canvas) override { form_.Paint(canvas); }
-    void FirstShown() override { form_.focus_.FocusFirst(); }
     backend::ControlPeer* TabPressed(bool backwards) override { return form_.focus_.Next(backwards); }
     const std::vector<backend::AccessibleItem>& AccessibleItems() override { return form_.accessible_.Items(); }
     std::string AccessibleName(const backend::AccessibleItem& item) override
@@ -34,6 +34,8 @@ public:
         if (form_.windowClosing_)
             form_.windowClosing_();
     }
+
+    bool shownBefore = false;
 
 private:
     TForm& form_;
@@ -265,6 +267,9 @@ void TForm::Show()
     for (TControl* control : controls_)
         control->BeforeShow();
     window_->Show();
+    // The first showing gives the first focus; shown again, the window keeps its focus where it was.
+    if (!std::exchange(events_->shownBefore, true))
+        focus_.FocusFirst();
 }
 
 void TForm::Hide()

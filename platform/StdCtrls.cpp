@@ -4,6 +4,8 @@
 #include "Published.h"
 #include "TextDecoding.h"
 
+#include <utility>
+
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
     ParentColor = true;
@@ -190,20 +192,26 @@ void TMemo::Realize(ControlContainer& form)
     // A file of many lines arrives one Add at a time; the memo takes them all at once. Lines
     // added while the window is not shown (a file read while the form is made) go in just before
     // it shows, so that it never shows an empty memo and is never busy filling it once shown; on
-    // a shown window, on the next turn of the event loop.
+    // a shown window, on the next turn of the event loop: however many lines come before it
+    // turns, the text is made once, then, and a text given meanwhile (BeforeShow) wins.
     Lines.OnChange([this, &form] {
         if (!Peer())
             return;
-        if (form.Showing())
-            Peer()->SetTextLater([this] { return ShownText(); });
-        else
+        if (!form.Showing())
             textPending_ = true;
+        else if (!std::exchange(laterPending_, true))
+            Peer()->Later([this] {
+                if (std::exchange(laterPending_, false))
+                    Peer()->SetText(ShownText());
+            });
     });
 }
 
 void TMemo::BeforeShow()
 {
-    if (textPending_ && Peer())
+    if (textPending_ && Peer()) {
         Peer()->SetText(ShownText());
+        laterPending_ = false;
+    }
     textPending_ = false;
 }

@@ -83,6 +83,8 @@ private:
     std::string ShownText() const;
     // Lines changed while the window was not shown, not yet given to the peer.
     bool textPending_ = false;
+    // Lines changed on the shown window, to be given on the loop's next turn.
+    bool laterPending_ = false;
 };
 
 // The layout reader makes these by their names (see LayoutClass).

@@ -5,10 +5,12 @@
 
 #include "BareControls.h"
 #include "PageCalls.h"
+#include "SiteFaces.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -18,13 +20,28 @@ constexpr int kWindow = 1;
 // The frame the layout's size was drawn with, as the game's window leaves it out.
 constexpr int kFrameWidth = 16, kFrameHeight = 39;
 
+bool Display(const bare::Control& control)
+{
+    return std::string(control.face) == "Arial Black";
+}
+
 // The faces the game's window names for the layout's.
 std::string Font(const bare::Control& control)
 {
-    const bool display = std::string(control.face) == "Arial Black";
-    const char* family = display ? "\"DejaVu Sans\"" : "\"DejaVu Sans Condensed\", \"DejaVu Sans\"";
-    return std::string(display ? "900 " : control.bold ? "bold " : "") + std::to_string(control.fontHeight) + "px " +
-           family + ", sans-serif";
+    const char* family = Display(control) ? "\"DejaVu Sans\"" : "\"DejaVu Sans Condensed\", \"DejaVu Sans\"";
+    return std::string(Display(control) ? "900 " : control.bold ? "bold " : "") + std::to_string(control.fontHeight) +
+           "px " + family + ", sans-serif";
+}
+
+// Where a label's baseline lies below its top, from the site's face as the game's window takes it.
+int Ascent(const bare::Control& control)
+{
+    const std::string family = Display(control) ? "DejaVu Sans" : "DejaVu Sans Condensed";
+    for (const webbackend::SiteFace& face : webbackend::kSiteFaces)
+        if (face.family == family)
+            return static_cast<int>(
+                std::lround(static_cast<double>(face.ascent) * control.fontHeight / face.unitsPerEm));
+    return -1;
 }
 
 // The file's lines as the game's memo shows them.
@@ -53,11 +70,11 @@ EMSCRIPTEN_KEEPALIVE void web_paint(int window)
     web_canvas_fill(window, 0, 0, 4096, 4096, bare::kFormColour);
     for (const bare::Control& control : bare::kControls) {
         if (control.kind == bare::Kind::Shape)
-            web_canvas_shape(window, control.circle ? 1 : 0, control.left, control.top, control.width, control.height, 1,
-                             0x000000, 1, 1, control.brush);
+            web_canvas_shape(window, control.circle ? 1 : 0, control.left, control.top, control.width, control.height,
+                             1, 0x000000, 1, 1, control.brush);
         else if (control.kind == bare::Kind::Label)
             web_canvas_text(window, control.left, control.top, control.width, control.height, control.caption,
-                            Font(control).c_str(), control.textColour);
+                            Font(control).c_str(), control.textColour, Ascent(control));
     }
 }
 

@@ -4,8 +4,10 @@
 //
 // The core (the headers beside this folder and their sources) keeps every rule of its own:
 // ownership and creation order, binding a layout by name, the scroll range, the tab order, the
-// first focus and where the focus goes when its control is disabled or hidden, the title and
-// full-stop rules, the exception handler, the dialog recorder and what a media player raises.
+// first focus (once, at the first showing) and where the focus goes when its control is disabled
+// or hidden, the title and full-stop rules, the exception handler, the dialog recorder, what a
+// media player raises (a closed one included), which face a layout's font stands for, what an
+// entry box is called without a name of its own, and when a memo's lines reach its control.
 // A backend only makes things real on one desktop:
 //
 //   - the program: start the toolkit, run its event loop, say where the program file is;
@@ -79,9 +81,15 @@ struct Size {
     int width = 0, height = 0;
 };
 
+// What the layout's face stands for, as the core resolves it: the face of that name, or the
+// dialog face (drawn for its pixel sizes: a condensed sans face keeps them) or the display face
+// (the heaviest sans face), for a desktop that has no face of that name.
+enum class Face { Named, Dialog, Display };
+
 // A font as the layout names it. The backend picks the nearest face its desktop has.
 struct Font {
     std::string name;
+    Face face = Face::Named;
     int height = -11;  // negative: the character height in pixels; positive: the cell height
     int charset = 1;   // the layout's character set number (DEFAULT_CHARSET is 1)
     bool bold = false, italic = false, underline = false, strikeOut = false;
@@ -147,9 +155,6 @@ public:
     virtual ~WindowEvents() = default;
     // Paint the background and the graphic controls.
     virtual void Paint(Canvas& canvas) = 0;
-    // The window has been shown for the first time: the core gives the first focus. Called
-    // during the first Show, before it returns, with the window showing; never again for it.
-    virtual void FirstShown() = 0;
     // The player pressed Tab (Shift+Tab: `backwards`) in the window, wherever its focus is. The
     // core answers with the control that takes the focus next, counted from the one that has it
     // (ControlPeer::HasFocus) or, when the window holds it, from the one that left it there; the
@@ -200,12 +205,10 @@ public:
     virtual void SetText(const std::string& text) = 0;
     // What the player sees (an entry box's text as typed).
     virtual std::string Text() const = 0;
-    // A memo on a shown window that takes its lines one at a time: `text` is asked for once, on
-    // the next turn of the event loop, however often this is called before then, and what was
-    // given last is shown. The last call wins: a SetText before that turn is what the memo keeps,
-    // and the later text is not asked for; Text() gives what the memo shows until then. (Lines
-    // given before the window shows come through SetText, just before Window::Show.)
-    virtual void SetTextLater(std::function<std::string()> text) = 0;
+    // Runs `task` on the next turn of the event loop, once, and never after the control is gone:
+    // where a memo on a shown window that takes its lines one at a time gets them all at once
+    // (the core asks once, however many lines came, and a text it gives meanwhile wins).
+    virtual void Later(std::function<void()> task) = 0;
     virtual void SetFocus() = 0;
     // Whether the control has its window's keyboard focus, also while another window (a box) is
     // active over it.
@@ -232,6 +235,8 @@ public:
     // Asks for the part of the surface, or all of it, to be painted again.
     virtual void Invalidate(const Rect& box) = 0;
     virtual void InvalidateAll() = 0;
+    // Shows the window at once: when it returns the window is showing and its controls can take
+    // the focus (the core gives the first focus then).
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool Showing() const = 0;
@@ -267,8 +272,9 @@ public:
     // Closes what is open, then opens `fileName` (a name without a folder is looked up in the
     // current directory) ready to sound from its beginning.
     [[nodiscard]] virtual Failure Open(const std::string& fileName) = 0;
-    // Starts the open sound and returns at once. `completed`, when given, is called on the event
-    // loop's thread once the sound has played to its end (not when it is closed before).
+    // Starts the open sound and returns at once (what a closed player says is the core's, which
+    // asks only an open one). `completed`, when given, is called on the event loop's thread once
+    // the sound has played to its end (not when it is closed before).
     [[nodiscard]] virtual Failure Play(std::function<void()> completed) = 0;
     // Stops the sound and releases the file; does nothing when closed.
     virtual void Close() = 0;
@@ -321,7 +327,17 @@ public:
     virtual std::optional<std::string> ReadSingleByte(const std::string& /*bytes*/) const { return std::nullopt; }
 };
 
-// The one backend the program is linked with.
+// The one backend the program is linked with; a backend defines it as `return
+// backend::NeverDestroyed<ItsBackend>();`.
 Backend& Toolkit();
+
+// Made at the first call and never destroyed: forms still alive when the program's statics go
+// must find their toolkit.
+template <typename Made>
+Backend& NeverDestroyed()
+{
+    static auto* const toolkit = new Made;
+    return *toolkit;
+}
 
 } // namespace backend

@@ -269,7 +269,5 @@ AudioPlayer& AudioOf(backend::MediaDevice& device)
 
 backend::Backend& backend::Toolkit()
 {
-    // Never destroyed: forms still alive when the program's statics go must find their toolkit.
-    static auto* const toolkit = new qtbackend::QtBackend;
-    return *toolkit;
+    return backend::NeverDestroyed<qtbackend::QtBackend>();
 }

@@ -86,7 +86,6 @@ public:
     void SetOuterSize(QSize outer);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -95,7 +94,6 @@ private:
 
     backend::WindowEvents& events_;
     FormSurface* surface_;
-    bool shownOnce_ = false;
     QSize outer_;
     QMargins fittedTo_;  // the frame the inside was last sized for
     QSize sizedTo_;      // the inside's size as this window last set it
@@ -111,7 +109,7 @@ public:
     void SetVisible(bool visible) override;
     void SetText(const std::string& text) override;
     std::string Text() const override;
-    void SetTextLater(std::function<std::string()> text) override;
+    void Later(std::function<void()> task) override;
     void SetFocus() override;
     bool HasFocus() const override;
     void SetAccessibleName(const std::string& name) override;
@@ -121,8 +119,6 @@ public:
 private:
     backend::ControlKind kind_;
     QPointer<QWidget> widget_;
-    std::function<std::string()> later_;
-    bool pending_ = false;
 };
 
 class QtWindow : public backend::Window {

@@ -12,17 +12,11 @@ QColor ToQColor(backend::Colour colour)
 
 QFont ToQFont(const backend::Font& font)
 {
-    // The condensed sans face stands in for the dialog face: at 11 pixels its text is 13 high, as
-    // the layout was drawn for, so the layout keeps its pixel sizes; the heaviest sans face here
-    // stands in for the display face.
-    const bool display = font.name == "Arial Black";
-    QString family = ToQString(font.name);
-    if (font.name == "MS Sans Serif")
-        family = QStringLiteral("DejaVu Sans Condensed");
-    else if (display)
-        family = QStringLiteral("DejaVu Sans");
-
-    QFont result(family);
+    // At 11 pixels the condensed face's text is 13 high, as the layout was drawn for.
+    const bool display = font.face == backend::Face::Display;
+    QFont result(font.face == backend::Face::Dialog ? QStringLiteral("DejaVu Sans Condensed")
+                 : display                          ? QStringLiteral("DejaVu Sans")
+                                                    : ToQString(font.name));
     const int height = font.height;
     result.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
     result.setBold(font.bold || display);

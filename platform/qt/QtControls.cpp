@@ -57,7 +57,6 @@ void QtControlPeer::SetVisible(bool visible)
 
 void QtControlPeer::SetText(const std::string& text)
 {
-    later_ = nullptr;
     if (!widget_)
         return;
     switch (kind_) {
@@ -89,18 +88,11 @@ std::string QtControlPeer::Text() const
     return {};
 }
 
-void QtControlPeer::SetTextLater(std::function<std::string()> text)
+void QtControlPeer::Later(std::function<void()> task)
 {
-    later_ = std::move(text);
-    if (pending_ || !widget_)
-        return;
-    pending_ = true;
     // Tied to the widget: gone with it, never run after it.
-    QTimer::singleShot(0, widget_.data(), [this] {
-        pending_ = false;
-        if (later_)
-            SetText(later_());
-    });
+    if (widget_)
+        QTimer::singleShot(0, widget_.data(), std::move(task));
 }
 
 void QtControlPeer::SetFocus()
@@ -111,13 +103,7 @@ void QtControlPeer::SetFocus()
 
 void QtControlPeer::SetAccessibleName(const std::string& name)
 {
-    if (!widget_)
-        return;
-    // An entry box has no caption to be known by; without a name of its own it keeps the
-    // control's name, as it was made with.
-    if (name.empty() && kind_ == backend::ControlKind::Edit)
-        widget_->setAccessibleName(widget_->objectName());
-    else
+    if (widget_)
         widget_->setAccessibleName(ToQString(name));
 }
 

@@ -73,15 +73,6 @@ FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
     viewport()->setAutoFillBackground(true);
 }
 
-void FormWindow::showEvent(QShowEvent* event)
-{
-    QScrollArea::showEvent(event);
-    if (shownOnce_)
-        return;
-    shownOnce_ = true;
-    events_.FirstShown();
-}
-
 void FormWindow::SetOuterSize(QSize outer)
 {
     // Until the desktop has framed the window, the frame the layout was drawn with stands in.
@@ -204,12 +195,7 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
     QWidget* surface = window_->surface();
     QWidget* widget = nullptr;
     switch (params.kind) {
-    case backend::ControlKind::Edit: {
-        auto* edit = new QLineEdit(surface);
-        edit->setAccessibleName(ToQString(params.name));
-        widget = edit;
-        break;
-    }
+    case backend::ControlKind::Edit: widget = new QLineEdit(surface); break;
     case backend::ControlKind::Button: {
         auto* button = new QPushButton(ToQString(params.text), surface);
         button->setAutoDefault(false);

@@ -8,7 +8,9 @@ add_custom_command(OUTPUT ${bare_controls}
                    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/bare-controls.js ${PROJECT_SOURCE_DIR}/window/Unit1.form
                    VERBATIM)
 add_executable(bare_page web/BarePage.cpp ${bare_controls})
-target_include_directories(bare_page PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+# The site's faces' metrics, made with the backend.
+target_include_directories(bare_page PRIVATE ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_BINARY_DIR}/platform/web/faces)
+add_dependencies(bare_page backend_web)
 target_link_libraries(bare_page PRIVATE web_page)
 target_link_options(bare_page PRIVATE -Oz)
 set_target_properties(bare_page PROPERTIES OUTPUT_NAME tornakel RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bare)

@@ -79,7 +79,5 @@ public:
 
 backend::Backend& backend::Toolkit()
 {
-    // Never destroyed: forms still alive when the program's statics go must find their toolkit.
-    static auto* const toolkit = new webbackend::WebBackend;
-    return *toolkit;
+    return backend::NeverDestroyed<webbackend::WebBackend>();
 }

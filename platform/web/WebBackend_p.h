@@ -65,7 +65,7 @@ public:
     void SetVisible(bool visible) override;
     void SetText(const std::string& text) override;
     std::string Text() const override;
-    void SetTextLater(std::function<std::string()> text) override;
+    void Later(std::function<void()> task) override;
     void SetFocus() override;
     bool HasFocus() const override;
     void SetAccessibleName(const std::string& name) override;
@@ -79,11 +79,8 @@ public:
 
 private:
     int id_;
-    backend::ControlKind kind_;
-    std::string name_;
     std::function<void()> pressed_;
-    std::function<std::string()> later_;
-    bool pending_ = false;
+    std::vector<std::function<void()>> later_;
 };
 
 class WebWindow : public backend::Window {
@@ -111,6 +108,9 @@ public:
     void Paint();
     void Tab(bool backwards);
     void DescribeDue();
+
+    // The page's number for it, by which the tests find its block.
+    int Id() const { return id_; }
 
 private:
     void DescribeAccessible();

@@ -62,13 +62,13 @@ FaceWanted FaceOf(const backend::Font& font)
     // As on Linux: the condensed sans face at the layout's pixel size stands in for the dialog
     // face, the heaviest sans face for the display face.
     FaceWanted wanted;
-    if (font.name == "MS Sans Serif") {
+    if (font.face == backend::Face::Dialog) {
         wanted.family = "DejaVu Sans Condensed";
         wanted.fallback = "DejaVu Sans";
     } else {
-        wanted.family = font.name == "Arial Black" ? "DejaVu Sans" : font.name;
+        wanted.family = font.face == backend::Face::Display ? "DejaVu Sans" : font.name;
     }
-    wanted.weight = font.name == "Arial Black" ? 900 : font.bold ? 700 : 400;
+    wanted.weight = font.face == backend::Face::Display ? 900 : font.bold ? 700 : 400;
     wanted.pixels = font.height < 0 ? -font.height : (font.height > 0 ? font.height : 11);
     return wanted;
 }

@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <map>
+#include <utility>
 
 namespace webbackend {
 
@@ -19,7 +20,7 @@ std::map<int, WebControlPeer*> controls;
 } // namespace
 
 WebControlPeer::WebControlPeer(int window, const backend::ControlParams& params)
-    : id_(NewPageId()), kind_(params.kind), name_(params.name), pressed_(params.pressed)
+    : id_(NewPageId()), pressed_(params.pressed)
 {
     controls[id_] = this;
     const pagecode::ControlKind kind = params.kind == backend::ControlKind::Edit     ? pagecode::Edit
@@ -56,7 +57,6 @@ void WebControlPeer::SetVisible(bool visible)
 
 void WebControlPeer::SetText(const std::string& text)
 {
-    later_ = nullptr;
     web_control_set_text(id_, text.c_str());
 }
 
@@ -70,20 +70,17 @@ std::string WebControlPeer::Text() const
     return text;
 }
 
-void WebControlPeer::SetTextLater(std::function<std::string()> text)
+void WebControlPeer::Later(std::function<void()> task)
 {
-    later_ = std::move(text);
-    if (pending_)
-        return;
-    pending_ = true;
-    web_control_later(id_);
+    later_.push_back(std::move(task));
+    if (later_.size() == 1)
+        web_control_later(id_);
 }
 
 void WebControlPeer::TextDue()
 {
-    pending_ = false;
-    if (later_)
-        SetText(later_());
+    for (const std::function<void()>& task : std::exchange(later_, {}))
+        task();
 }
 
 void WebControlPeer::SetFocus()
@@ -103,10 +100,7 @@ bool WebControlPeer::HasFocus() const
 
 void WebControlPeer::SetAccessibleName(const std::string& name)
 {
-    // An entry box has no caption to be known by; without a name of its own it keeps the
-    // control's name.
-    const std::string& shown = name.empty() && kind_ == backend::ControlKind::Edit ? name_ : name;
-    web_control_accessible_name(id_, shown.c_str());
+    web_control_accessible_name(id_, name.c_str());
 }
 
 void WebControlPeer::Pressed()

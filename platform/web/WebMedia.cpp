@@ -25,7 +25,8 @@ namespace webbackend {
 
 namespace {
 
-constexpr const char* kNotOpenText = "No MCI device open";
+// What a closed player is called is the core's; the game never asks one to play.
+constexpr const char* kNotOpenText = "Nothing is open.";
 
 class WebMediaDevice;
 

@@ -72,7 +72,6 @@ void WebWindow::Show()
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    events_.FirstShown();
     // A page cannot tell whether a screen reader reads it, so the painted items are there for one
     // whether it asks or not: from just after the window's first frame, which they do not hold up.
     describePending_ = true;

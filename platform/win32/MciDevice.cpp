@@ -103,7 +103,7 @@ MciDevice::Failure MciDevice::Open(const std::string& fileName)
 MciDevice::Failure MciDevice::Play(std::function<void()> completed)
 {
     if (!IsOpen())
-        return "No MCI device open";
+        return MciErrorText(lastError_ = MCIERR_INVALID_DEVICE_ID);
     MCI_PLAY_PARMS parameters{};
     parameters.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
     lastError_ = send_(deviceId_, MCI_PLAY, MCI_NOTIFY, &parameters);

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] Failure Open(const std::string& fileName) override;
     // Starts the open sound from where it stands and returns at once; `completed`, when given,
     // runs once the sound has played to its end (not when it is stopped before). A closed player
-    // gives "No MCI device open". A play the system refuses is only recorded in LastError: the
+    // gives the system's text for a device that is not open. A play the system refuses is only recorded in LastError: the
     // player stays open and silent.
     [[nodiscard]] Failure Play(std::function<void()> completed) override;
     // Stops the sound and releases the file, waiting until the system has done so. Does nothing

@@ -185,7 +185,5 @@ void ProcessMessages()
 
 backend::Backend& backend::Toolkit()
 {
-    // Never destroyed: forms still alive when the program's statics go must find their toolkit.
-    static auto* const toolkit = new win32backend::Win32Backend;
-    return *toolkit;
+    return backend::NeverDestroyed<win32backend::Win32Backend>();
 }

@@ -19,8 +19,8 @@ namespace win32backend {
 
 COLORREF ToColorRef(backend::Colour colour);
 RECT ToRECT(const backend::Rect& box);
-// Asks the surface to give a memo the text it was promised; lParam is the memo's window.
-inline constexpr UINT kTextLater = WM_APP + 1;
+// Asks the surface to run what a control was given to do later; lParam is the control's window.
+inline constexpr UINT kLater = WM_APP + 1;
 
 // One GDI font per distinct font the layout names, kept for the program's life: a window's
 // controls and its painting share them. The layout's faces are the system's own.
@@ -61,7 +61,7 @@ public:
     void SetVisible(bool visible) override;
     void SetText(const std::string& text) override;
     std::string Text() const override;
-    void SetTextLater(std::function<std::string()> text) override;
+    void Later(std::function<void()> task) override;
     void SetFocus() override;
     bool HasFocus() const override;
     void SetAccessibleName(const std::string& name) override;
@@ -70,8 +70,8 @@ public:
     backend::ControlKind Kind() const { return kind_; }
     // The player pressed the button.
     void Pressed() const;
-    // The text asked for by SetTextLater, now that the event loop has turned.
-    void TakeTextLater();
+    // What was given to Later, now that the event loop has turned.
+    void RunLater();
     // A button's caption in its own colour over the face the system drew; the custom-draw answer.
     LRESULT DrawCaption(const NMCUSTOMDRAW& draw) const;
 
@@ -84,8 +84,7 @@ private:
     HWND hwnd_;
     COLORREF textColour_;
     std::function<void()> pressed_;
-    std::function<std::string()> later_;
-    bool pending_ = false;
+    std::vector<std::function<void()>> later_;
     std::wstring accessibleName_;
     WNDPROC systemProc_ = nullptr;  // the control's own, once it answers to its name
 };

@@ -8,6 +8,8 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <utility>
+
 namespace win32backend {
 
 Win32ControlPeer::Win32ControlPeer(Win32Window& window, const backend::ControlParams& params, HWND hwnd)
@@ -95,7 +97,6 @@ void Win32ControlPeer::SetVisible(bool visible)
 
 void Win32ControlPeer::SetText(const std::string& text)
 {
-    later_ = nullptr;
     const std::wstring wide = Widen(text);
     SetWindowTextW(hwnd_, (kind_ == backend::ControlKind::Memo ? WithCrLf(wide) : wide).c_str());
 }
@@ -107,20 +108,17 @@ std::string Win32ControlPeer::Text() const
     return Narrow(kind_ == backend::ControlKind::Memo ? WithoutCrLf(text) : text);
 }
 
-void Win32ControlPeer::SetTextLater(std::function<std::string()> text)
+void Win32ControlPeer::Later(std::function<void()> task)
 {
-    later_ = std::move(text);
-    if (pending_ || !window_)
-        return;
-    pending_ = true;
-    PostMessageW(window_->Surface(), kTextLater, 0, reinterpret_cast<LPARAM>(hwnd_));
+    later_.push_back(std::move(task));
+    if (later_.size() == 1 && window_)
+        PostMessageW(window_->Surface(), kLater, 0, reinterpret_cast<LPARAM>(hwnd_));
 }
 
-void Win32ControlPeer::TakeTextLater()
+void Win32ControlPeer::RunLater()
 {
-    pending_ = false;
-    if (later_)
-        SetText(later_());
+    for (const std::function<void()>& task : std::exchange(later_, {}))
+        task();
 }
 
 // While a box stands over the window, the focus the window gives back when it is active again is

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace win32backend {
 
@@ -143,12 +144,8 @@ void Win32Window::InvalidateAll()
 void Win32Window::Show()
 {
     // The first showing takes the way the program was started: normal, maximised or minimised.
-    ShowWindow(frame_, shownOnce_ ? SW_SHOW : SW_SHOWDEFAULT);
+    ShowWindow(frame_, std::exchange(shownOnce_, true) ? SW_SHOW : SW_SHOWDEFAULT);
     UpdateWindow(frame_);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        events_.FirstShown();
-    }
 }
 
 void Win32Window::Hide()
@@ -437,9 +434,9 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
                 peer->Pressed();
         return 0;
-    case kTextLater:
+    case kLater:
         if (Win32ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lParam)))
-            peer->TakeTextLater();
+            peer->RunLater();
         return 0;
     case WM_GETOBJECT:
         if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {

@@ -34,9 +34,19 @@ protected:
     }
 };
 
+// Where assistive technology asks the program when it reads, the program describes the surface
+// only then, and once for all of a reading's questions.
+TEST_F(Accessible, NothingIsDescribedBeforeAReaderAsksAndThenOnce)
+{
+    PROBE_NEEDS(AssistiveTechnologyAsks);
+    EXPECT_EQ(core.described, 0) << "nothing is described before anyone asks";
+    ASSERT_EQ(probe::ReadSurface(*window).size(), 6u);
+    EXPECT_EQ(probe::NameAt(*window, 22, 22), "TORNAKEL!!!");
+    EXPECT_EQ(core.described, 1) << "described once for all the questions";
+}
+
 TEST_F(Accessible, TheSurfaceHoldsThePaintedItemsThenTheControls)
 {
-    EXPECT_EQ(core.described, 0) << "nothing is described before anyone asks";
     const std::vector<ReadItem> items = probe::ReadSurface(*window);
     ASSERT_EQ(items.size(), 3u + 3u);
 
@@ -87,7 +97,6 @@ TEST_F(Accessible, TheSurfaceHoldsThePaintedItemsThenTheControls)
         EXPECT_EQ(items[3 + i].name, controls[i].name);
         EXPECT_EQ(items[3 + i].enabled, controls[i].enabled);
     }
-    EXPECT_EQ(core.described, 1) << "described once for all the questions";
 
     // Typing still reaches the box that answers to its name.
     Peer("Edit1")->SetText("4");
@@ -105,6 +114,8 @@ TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
     core.accessible.insert(core.accessible.begin() + 2, label);  // after the disc, so above it
     core.names[&number] = "1";
     core.boxes[&number] = {162, 16, 16, 28};
+    core.ItemsChanged();
+    Settle(20ms);
 
     const struct {
         const char* what;
@@ -125,12 +136,15 @@ TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
 
     // A hidden item is not found where it would be.
     core.hidden[&disc] = true;
+    core.ItemsChanged();
+    Settle(20ms);
     EXPECT_NE(probe::NameAt(*window, 170, 47), "Speler 1");
 }
 
 // Before any reader, a change costs nothing.
 TEST_F(Accessible, AChangeBeforeAnyReaderDescribesNothing)
 {
+    PROBE_NEEDS(AssistiveTechnologyAsks);
     core.names[&cells[5]] = CellName(5, "rood");
     core.LookChanged(&cells[5]);
     core.ItemsChanged();

@@ -56,7 +56,7 @@ protected:
         params.kind = kind;
         params.name = name;
         params.bounds = bounds;
-        params.font = {"MS Sans Serif", -11};
+        params.font = {"MS Sans Serif", backend::Face::Dialog, -11};
         params.enabled = enabled;
         params.visible = visible;
         params.text = kind == backend::ControlKind::Button ? name : "";

@@ -183,12 +183,26 @@ TEST_F(Painting, AnInvalidatedBoxIsPaintedAgainWithWhatItNowShows)
     probe::Image pixels = Grab();
     EXPECT_EQ(pixels.CountOther({11, 11, 63, 63}, kRed), 0);
     EXPECT_EQ(pixels.CountOther({10, 10, 65, 1}, kBlack), 0);
-    EXPECT_EQ(pixels.At(130, 40), kWhite) << "a box not asked for is left as it was";
 
     window->InvalidateAll();
     pixels = Grab();
     EXPECT_EQ(pixels.CountOther({101, 11, 63, 63}, kYellow), 0);
     EXPECT_EQ(pixels.CountOther({11, 11, 63, 63}, kRed), 0);
+}
+
+// Where a backend repaints by the box, what was not asked for is left as it was.
+TEST_F(Painting, ABoxNotAskedForIsLeftAsItWas)
+{
+    PROBE_NEEDS(RepaintsOnlyWhatIsAsked);
+    core.painted = {Square({10, 10, 65, 65}, kWhite), Square({100, 10, 65, 65}, kWhite)};
+    ShowWindow();
+    ASSERT_EQ(Grab().At(130, 40), kWhite);
+    core.painted[0].brush.colour = kRed;
+    core.painted[1].brush.colour = kYellow;
+    window->Invalidate(core.painted[0].box);
+    const probe::Image pixels = Grab();
+    EXPECT_EQ(pixels.At(40, 40), kRed);
+    EXPECT_EQ(pixels.At(130, 40), kWhite) << "a box not asked for is left as it was";
 }
 
 // An entry box and a button stand above whatever the core paints, made before them or after.

@@ -45,7 +45,7 @@ inline Painted Circle(backend::Rect box, backend::Colour fill)
 
 inline Painted Words(backend::Rect box, std::string text, backend::Colour colour, int height = -24)
 {
-    return {Painted::Text, box, {}, {}, std::move(text), {"Arial", height, 1, true}, colour};
+    return {Painted::Text, box, {}, {}, std::move(text), {"Arial", backend::Face::Named, height, 1, true}, colour};
 }
 
 // What the core would be: it paints the background and the list, gives the first focus, and keeps
@@ -57,8 +57,6 @@ public:
     FocusChain focus{[this](const backend::ControlPeer& peer) { return !blocked[&peer]; }};
     std::vector<Painted> painted;
     int paints = 0;
-    int firstShown = 0;
-    std::function<void()> onFirstShown;
 
     void Paint(backend::Canvas& canvas) override
     {
@@ -71,12 +69,6 @@ public:
             case Painted::Text: canvas.Text(item.box, item.text, item.font, item.colour); break;
             }
         }
-    }
-    void FirstShown() override
-    {
-        ++firstShown;
-        if (onFirstShown)
-            onFirstShown();
     }
     backend::ControlPeer* TabPressed(bool backwards) override { return focus.Next(backwards); }
 

@@ -67,6 +67,7 @@ TEST_F(Scrolling, ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea)
 
 TEST_F(Scrolling, WideningTheWindowTakesTheBarAwayAndMovesNothing)
 {
+    PROBE_NEEDS(ResizableWindow);
     window->SetExtent({bare.width + 30, bare.height - 40});
     const backend::ControlPeer* edit = AddControl(ControlKind::Edit, "Edit1", {10, 10, 100, 21});
     Settle(20ms);

@@ -1,11 +1,11 @@
-// What happens when, on every backend: a memo's later text asked for once and overtaken by a text
-// given since, the first showing of a window told once and while the window shows, a box opened
-// over another box, and the focus the core gives while a box is open.
+// What happens when, on every backend: what is asked for on the event loop's next turn, a window
+// shown at once, a box opened over another box, and the focus the core gives while a box is open.
 
 #include "Contract.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,86 +25,54 @@ protected:
         SetTabOrder({"Edit1", "Memo1", "Button1"});
     }
 
-    // A memo's later text that counts how often it is asked for.
-    std::function<std::string()> Counted(std::string text)
-    {
-        return [this, text = std::move(text)] {
-            ++asked;
-            return text;
-        };
-    }
-
-    int asked = 0;
 };
 
-// However often it is called before the event loop turns, the later text is asked for once, then,
-// and not while the call runs; what the memo shows until then is what it showed before.
-TEST_F(Sequence, TheLaterTextIsAskedForOnceOnTheNextTurnOfTheLoop)
+// What is given to Later runs on the loop's next turn, once each, in the order given, and not
+// while the call runs; a control gone by then runs nothing.
+TEST_F(Sequence, WhatIsGivenToLaterRunsOnceOnTheNextTurnAndNotAfterItsControlIsGone)
 {
     ShowWindow();
-    backend::ControlPeer* memo = Peer("Memo1");
-    memo->SetText("een");
-    for (const char* text : {"een\ntwee", "een\ntwee\ndrie", "een\ntwee\ndrie\nvier"})
-        memo->SetTextLater(Counted(text));
-    EXPECT_EQ(asked, 0) << "asked for before the loop turned";
-    EXPECT_EQ(memo->Text(), "een");
-    EXPECT_EQ(asked, 0) << "reading the memo asked for its later text";
+    std::vector<std::string> ran;
+    for (const char* name : {"Memo1", "Edit1", "Memo1"})
+        Peer(name)->Later([&ran, name] { ran.push_back(name); });
+    Peer("Memo1")->Later([this, &ran] {
+        ran.push_back("text");
+        Peer("Memo1")->SetText("een\ntwee");
+    });
+    EXPECT_TRUE(ran.empty()) << "ran before the loop turned";
     Settle(20ms);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(memo->Text(), "een\ntwee\ndrie\nvier") << "the last text given is the one shown";
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "Edit1"), 1);
+    std::erase(ran, "Edit1");
+    EXPECT_EQ(ran, (std::vector<std::string>{"Memo1", "Memo1", "text"})) << "a control's in the order given";
+    EXPECT_EQ(Peer("Memo1")->Text(), "een\ntwee");
+    Settle(20ms);
+    EXPECT_EQ(ran.size(), 3u) << "ran again";
 
-    // And again after that turn.
-    memo->SetTextLater(Counted("vijf"));
+    bool afterGone = false;
+    Peer("Edit1")->Later([&afterGone] { afterGone = true; });
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "Edit1")
+            peers[i].reset();
     Settle(20ms);
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(memo->Text(), "vijf");
+    EXPECT_FALSE(afterGone);
 }
 
-// The last call wins: a text given after the later one and before the loop turns is what the memo
-// keeps, and the later one is never asked for.
-TEST_F(Sequence, ATextGivenBeforeTheLoopTurnsOvertakesTheLaterText)
+// Show shows the window at once: when it returns the window is showing and the focus the core
+// gives then (its first focus) lands; a second window alike.
+TEST_F(Sequence, AWindowShowsAtOnceAndTakesTheFocusGivenThen)
 {
-    ShowWindow();
-    backend::ControlPeer* memo = Peer("Memo1");
-    memo->SetTextLater(Counted("later"));
-    memo->SetText("now");
-    EXPECT_EQ(memo->Text(), "now");
-    Settle(20ms);
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(memo->Text(), "now");
-
-    // A later text given after that is news again.
-    memo->SetTextLater(Counted("after"));
-    Settle(20ms);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(memo->Text(), "after");
-}
-
-// Told during the first Show, before it returns, with the window showing and its controls there
-// to take the focus; never again for that window, and for a second window of its own.
-TEST_F(Sequence, TheFirstShowIsToldOnceDuringShowWithTheWindowShowing)
-{
-    bool showingThen = false;
-    core.onFirstShown = [this, &showingThen] {
-        showingThen = window->Showing();
-        Peer("Memo1")->SetFocus();
-    };
     window->Hide();
-    EXPECT_EQ(core.firstShown, 0) << "hiding a window never shown shows it";
+    EXPECT_FALSE(window->Showing()) << "hiding a window never shown shows it";
     window->Show();
-    EXPECT_EQ(core.firstShown, 1) << "not told before Show returned";
-    EXPECT_TRUE(showingThen);
+    EXPECT_TRUE(window->Showing());
+    Peer("Memo1")->SetFocus();
     probe::Activate(*window);
     Settle();
     EXPECT_EQ(Focused(), "Memo1");
-
-    for (int again = 0; again < 2; ++again) {
-        window->Hide();
-        Settle(20ms);
-        window->Show();
-        Settle(20ms);
-    }
-    EXPECT_EQ(core.firstShown, 1);
+    window->Hide();
+    Settle(20ms);
+    EXPECT_FALSE(window->Showing());
 
     ScriptedCore secondCore;
     backend::WindowParams params;
@@ -114,8 +82,8 @@ TEST_F(Sequence, TheFirstShowIsToldOnceDuringShowWithTheWindowShowing)
     params.background = kBackground;
     std::unique_ptr<backend::Window> second = backend::Toolkit().NewWindow(params, secondCore);
     second->Show();
-    EXPECT_EQ(secondCore.firstShown, 1);
-    EXPECT_EQ(core.firstShown, 1);
+    EXPECT_TRUE(second->Showing());
+    EXPECT_FALSE(window->Showing());
     second.reset();
     Settle(20ms);
 }
@@ -124,6 +92,7 @@ TEST_F(Sequence, TheFirstShowIsToldOnceDuringShowWithTheWindowShowing)
 // read, it returns first, and the first is still open under it and returns once closed.
 TEST_F(Sequence, ABoxOpenedWhileAnotherIsOpenStandsOverItAndReturnsFirst)
 {
+    PROBE_NEEDS(BoxOverBox);
     ShowWindow();
     std::vector<std::string> returned;
     probe::SeenBox inner;

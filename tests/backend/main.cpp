@@ -7,6 +7,10 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    contract::probe::Toolkit toolkit;
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        contract::probe::Toolkit toolkit;
+        result = RUN_ALL_TESTS();
+    }
+    return contract::probe::Finish(result);
 }

@@ -97,10 +97,6 @@ Window::~Window() = default;
 void Window::Show()
 {
     showing_ = true;
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        events_.FirstShown();
-    }
 }
 
 void Window::KeepFocus()

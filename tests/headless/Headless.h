@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace headless {
@@ -20,13 +21,15 @@ public:
     void SetBounds(const backend::Rect& box) override { params_.bounds = box; }
     void SetEnabled(bool enabled) override { params_.enabled = enabled; }
     void SetVisible(bool visible) override { params_.visible = visible; }
-    void SetText(const std::string& text) override
+    void SetText(const std::string& text) override { params_.text = text; }
+    std::string Text() const override { return params_.text; }
+    void Later(std::function<void()> task) override { later_.push_back(std::move(task)); }
+    // The event loop's turn: what was given to Later runs.
+    void RunLater()
     {
-        later_ = nullptr;
-        params_.text = text;
+        for (const std::function<void()>& task : std::exchange(later_, {}))
+            task();
     }
-    std::string Text() const override { return later_ ? later_() : params_.text; }
-    void SetTextLater(std::function<std::string()> text) override { later_ = std::move(text); }
     void SetFocus() override;
     bool HasFocus() const override;
 
@@ -34,7 +37,7 @@ public:
 
 private:
     backend::ControlParams params_;
-    std::function<std::string()> later_;
+    std::vector<std::function<void()>> later_;
 };
 
 class Window : public backend::Window {
@@ -46,7 +49,6 @@ public:
     void SetExtent(const backend::Size&) override {}
     void Invalidate(const backend::Rect&) override {}
     void InvalidateAll() override {}
-    // The first showing gives the core its first focus, as on a desktop.
     void Show() override;
     void Hide() override { showing_ = false; }
     bool Showing() const override { return showing_; }
@@ -76,7 +78,6 @@ private:
     backend::WindowParams params_;
     backend::WindowEvents& events_;
     bool showing_ = false;
-    bool shownOnce_ = false;
 };
 
 // The boxes the backend was asked to show, in order, as it was given them.

@@ -74,9 +74,14 @@ protected:
     TFocusForm form{nullptr};
 };
 
-TEST_F(FocusRule, TheFirstFocusGoesToTheFirstControlInTabOrderThatCanTakeIt)
+// Given once, at the first showing: a window hidden and shown again keeps its focus where it was.
+TEST_F(FocusRule, TheFirstFocusGoesToTheFirstControlInTabOrderThatCanTakeItOnce)
 {
     EXPECT_EQ(form.Focused(), "Memo1");
+    form.Edit1->Peer()->SetFocus();
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(form.Focused(), "Edit1");
 }
 
 TEST_F(FocusRule, TabAndShiftTabFollowTheTabOrderAroundAndSkipWhatCannotTakeTheFocus)

@@ -59,7 +59,29 @@ TEST_F(MemoFill, LinesAddedToAShownWindowReachTheControlTogetherOnTheNextTurn)
     form.Memo1->Lines.Add("twee");
     form.Memo1->Lines.Add("drie");
     EXPECT_EQ(form.Shown(), "een") << "not set once for every line";
-    EXPECT_EQ(form.Memo1->Peer()->Text(), "een\ntwee\ndrie") << "all of them asked for on the next turn";
+    auto& peer = dynamic_cast<headless::Peer&>(*form.Memo1->Peer());
+    peer.RunLater();
+    EXPECT_EQ(form.Shown(), "een\ntwee\ndrie") << "all of them given on the next turn";
+}
+
+// A text given before the loop turns (the window hidden and shown again meanwhile) is the one
+// kept, and nothing comes after it.
+TEST_F(MemoFill, ATextGivenBeforeTheLoopTurnsWinsOverTheLaterOne)
+{
+    form.Show();
+    auto& peer = dynamic_cast<headless::Peer&>(*form.Memo1->Peer());
+    form.Memo1->Lines.Add("een");
+    form.Hide();
+    form.Memo1->Lines.Add("twee");
+    form.Show();
+    EXPECT_EQ(form.Shown(), "een\ntwee");
+    peer.SetText("door de speler");
+    peer.RunLater();
+    EXPECT_EQ(form.Shown(), "door de speler") << "the text made later overwrote the one given since";
+
+    form.Memo1->Lines.Add("drie");
+    peer.RunLater();
+    EXPECT_EQ(form.Shown(), "een\ntwee\ndrie") << "lines added after that are news again";
 }
 
 TEST_F(MemoFill, PlainLinesAmongOthersShowAsEveryRowIsRead)

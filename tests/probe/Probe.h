@@ -28,6 +28,11 @@ enum class Capability {
     AssistiveTechnology,
     // Announcements to assistive technology heard in the test program itself (Listener).
     HearsAnnouncements,
+    // Assistive technology that asks the program for the surface's items when it reads them, so
+    // that nothing is described before anyone reads.
+    AssistiveTechnologyAsks,
+    // A surface repainted by the box asked for, the rest left as it was.
+    RepaintsOnlyWhatIsAsked,
     // Scroll bars of the desktop's own, which a player drags (ShowsScrollBar, ScrollAll).
     ScrollBars,
     // A window a player resizes by its edge (Widen, SetInsideWidth).
@@ -36,6 +41,10 @@ enum class Capability {
     ClosableWindow,
     // Keys handed to one control whether it has the focus or not (PressOn).
     KeysToAnyControl,
+    // A table that tells a reader each cell's row and column (ReadItem::row, column).
+    TableNumbering,
+    // A box the program opens while another of its boxes stands, over it.
+    BoxOverBox,
 };
 bool Has(Capability capability);
 // How a skipped test names what it needed.
@@ -48,6 +57,9 @@ const char* NameOf(Capability capability);
             GTEST_SKIP() << "the backend lacks " << ::contract::probe::NameOf(                      \
                                 ::contract::probe::Capability::capability);                        \
     } while (false)
+
+// The tests' result, from main, for whatever ran the program.
+int Finish(int result);
 
 // The backend's toolkit, started for the test program's life (made in main).
 class Toolkit {
@@ -169,6 +181,7 @@ struct ReadItem {
     std::string name;
     backend::Rect box;  // in the surface's pixels
     bool visible = true, enabled = true;
+    int row = 0, column = 0;      // a cell's in its table, from 1, as the reader is told them
     std::vector<ReadItem> cells;  // a table's
 };
 std::vector<ReadItem> ReadSurface(const backend::Window& window);

@@ -242,7 +242,7 @@ TEST_F(AudioPlayerTest, CloseStopsTheSoundAndASecondCloseDoesNothing)
     ExpectSilence(*capture);
     player->Close();
     EXPECT_FALSE(player->IsOpen());
-    EXPECT_EQ(Failed(player->Play()), "No MCI device open");
+    EXPECT_EQ(Failed(player->Play()), "Nothing is open.");
 }
 
 TEST_F(AudioPlayerTest, DestroyingAnOpenPlayerStopsItsSound)
@@ -278,7 +278,7 @@ TEST_F(AudioPlayerTest, AFailedOpenGivesTheSystemsTextAndLeavesThePlayerClosedAn
         EXPECT_FALSE(player->IsOpen());
         EXPECT_NE(player->LastError(), 0);
         ExpectSilence(*capture);
-        EXPECT_EQ(Failed(player->Play()), "No MCI device open");
+        EXPECT_EQ(Failed(player->Play()), "Nothing is open.");
         player->Close();
         EXPECT_FALSE(player->IsOpen());
     }
@@ -497,7 +497,7 @@ TEST(AudioPlayerClosedDeathTest, CloseDoesNothingAndPlayFailsWithoutStartingTheS
                 player.Close();
                 check(!player.IsOpen(), "open after Close");
                 check(player.LastError() == 0, "an error after Close");
-                check(Failed(player.Play()) == "No MCI device open", "Play did not fail as it should");
+                check(Failed(player.Play()) == "Nothing is open.", "Play did not fail as it should");
                 check(!player.IsOpen(), "open after Play");
             }
             check(!gst_is_initialized(), "the sound system was started");

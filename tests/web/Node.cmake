@@ -11,6 +11,6 @@ endforeach()
 
 # Each test program reaches the machine's files as they are (NODERAWFS), with a memory that grows
 # as it needs, and exits with the tests' result.
-add_link_options(-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set(suite_link_options -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 set(suite_label web)

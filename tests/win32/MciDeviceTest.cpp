@@ -255,7 +255,7 @@ TEST_F(MciDeviceTest, AFileThatCannotBeOpenedGivesTheSystemsText)
         EXPECT_EQ(*failure, MciErrorText(player.LastError())) << name;
         EXPECT_NE(*failure, "Unknown error code") << name << ": the system has a text for its own code";
         EXPECT_FALSE(player.IsOpen()) << name;
-        EXPECT_EQ(player.Play(nullptr), "No MCI device open") << name;
+        EXPECT_EQ(player.Play(nullptr), MciErrorText(MCIERR_INVALID_DEVICE_ID)) << name;
     }
     EXPECT_EQ(OpenDevices(), 0u);
 }
@@ -269,13 +269,16 @@ TEST_F(MciDeviceTest, AFileNameOutsideTheAnsiCodePageOpens)
     EXPECT_TRUE(player.IsOpen());
 }
 
-TEST_F(MciDeviceTest, PlayOnAClosedPlayerGivesNoMciDeviceOpen)
+// What a player calls a closed one is the core's; the device says what the system says.
+TEST_F(MciDeviceTest, PlayOnAClosedPlayerGivesTheSystemsTextForNoDevice)
 {
+    const std::string text = MciErrorText(MCIERR_INVALID_DEVICE_ID);
+    EXPECT_NE(text, "Unknown error code");
     MciDevice player;
-    EXPECT_EQ(player.Play(nullptr), "No MCI device open");
+    EXPECT_EQ(player.Play(nullptr), text);
     ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
     player.Close();
-    EXPECT_EQ(player.Play(nullptr), "No MCI device open");
+    EXPECT_EQ(player.Play(nullptr), text);
     EXPECT_EQ(OpenDevices(), 0u);
 }
 

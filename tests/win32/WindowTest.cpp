@@ -208,9 +208,9 @@ TEST_F(Scrolling, DraggingTheThumbScrollsTheSurfaceWhileTheMouseIsHeld)
     Settle(40ms);
 
     ASSERT_EQ(drag.step, ThumbDrag::kDone) << "the drag did not run to its end";
-    EXPECT_GT(heldAt, 0) << "the thumb did not move";
+    EXPECT_GT(heldAt, 0) << "nothing scrolled while the thumb was held";
     EXPECT_EQ(placeHeld, bottom - 40 - heldAt) << "the surface did not follow the thumb while it was held";
-    EXPECT_EQ(GetScrollPos(Frame(), SB_VERT), heldAt);
+    EXPECT_EQ(GetScrollPos(Frame(), SB_VERT), heldAt) << "it scrolled on when the thumb was let go";
     EXPECT_EQ(PlaceOf(button).y, bottom - 40 - heldAt);
 }
 

@@ -142,6 +142,7 @@ TEST_F(Sound, EachOperationTouchesOnlyItsOwnPlayer)
 
 TEST_F(Sound, ClosingTheWindowClosesBothPlayersAtOnce)
 {
+    PROBE_NEEDS(ClosableWindow);
     PlayColumns({1, 7, 2, 7, 3, 7});
     Play(1, "4");
     Press(Form1->Button4);

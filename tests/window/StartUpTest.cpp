@@ -267,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(File1, TextFileStartUp, ::testing::ValuesIn(TextFileCas
 
 TEST_F(WindowTest, WideningTheWindowUntilTheMemoShowsRemovesTheScrollBarAndMovesNothing)
 {
+    PROBE_NEEDS(ResizableWindow);
     ShowWindow();
     ASSERT_TRUE(Form1->HorzScrollBarVisible());
     const backend::Rect memo = probe::SurfacePlaceOf(*Form1->Memo1->Peer());

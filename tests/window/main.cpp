@@ -9,9 +9,12 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    contract::probe::Toolkit toolkit;
-    Application->Initialize();
-    const int result = RUN_ALL_TESTS();
-    Application->DestroyForms();
-    return result;
+    int result = 0;
+    {
+        contract::probe::Toolkit toolkit;
+        Application->Initialize();
+        result = RUN_ALL_TESTS();
+        Application->DestroyForms();
+    }
+    return contract::probe::Finish(result);
 }

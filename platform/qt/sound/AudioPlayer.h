@@ -63,7 +63,7 @@ public:
     // silently.
     [[nodiscard]] backend::Failure Open(const std::string& fileName) override;
     // Starts the open sound and returns at once; it plays once to its end and then stays open and
-    // silent. Fails with "No MCI device open" when closed. A refused start is only recorded in
+    // silent. Fails with kNotOpenText when closed. A refused start is only recorded in
     // LastError(). `completed` is called from one of the sound system's threads.
     [[nodiscard]] backend::Failure Play(std::function<void()> completed) override;
     [[nodiscard]] backend::Failure Play() { return Play(nullptr); }

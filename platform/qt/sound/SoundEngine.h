@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kNotOpenText = "No MCI device open";
+// What the sound engine says when asked to play with nothing open (the game never asks: what a
+// closed player says is the core's).
+inline constexpr const char* kNotOpenText = "Nothing is open.";
 inline constexpr const char* kDefaultDevice = "autoaudiosink";
 
 // What a capture has heard, filled by the engine's sound threads and read by the test.

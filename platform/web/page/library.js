@@ -295,6 +295,9 @@ var tornakelPage = {
     WebPage.setExtent(win, width, height);
 
     block.addEventListener('focusin', function(event) {
+      // The browser gives the focus back to where it was as a box closes; where the program put it
+      // while the box stood is where it goes (restoreFocus).
+      if (WebPage.boxOpen) return;
       var control = event.target.dataset.control;
       win.focused = control ? Number(control) : null;
     });
@@ -312,6 +315,10 @@ var tornakelPage = {
         if (!WebPage.waiting) _web_tab(id, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
+        event.preventDefault();
+      } else if (event.key === 'Enter' && event.target.tagName === 'BUTTON') {
+        // A desktop's button is pressed by the space bar, not by Enter, which the browser's would
+        // take as a press too.
         event.preventDefault();
       }
     });
@@ -381,6 +388,9 @@ var tornakelPage = {
       document.title = win.block.getAttribute('aria-label');
       // Painted before the page's next frame, so that the window shows with its controls.
       WebPage.paintNow(win);
+      // A control given the focus while the window was hidden takes it now, as on a desktop.
+      var record = win.focused !== null ? WebPage.controls[win.focused] : null;
+      if (record && !WebPage.boxOpen) record.element.focus({preventScroll: true});
     }
   },
 
@@ -572,7 +582,6 @@ var tornakelPage = {
     element.classList.add('tornakel-control');
     element.dataset.name = controlName;
     element.dataset.control = id;
-    if (kind === kinds.Edit) element.setAttribute('aria-label', controlName);
     element.style.font = UTF8ToString(font);
     WebPage.place(element, left, top, width, height);
     element.hidden = !visible;

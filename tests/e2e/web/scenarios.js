@@ -142,8 +142,11 @@ async function assertLayout(game) {
   const seen = await game.screenColours(points);
   seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
                                                `the screen at ${points[i]}`));
-  // Each label's text, in its colour, inside its box.
-  const labels = controls.filter(c => c.kind === 'TLabel');
+  // Each label's text, and each enabled button's caption, in its colour inside its box (a disabled
+  // button's caption is greyed, as on a desktop).
+  const enabled = await game.page.evaluate(() =>
+    Array.from(document.querySelectorAll('.tornakel-window button:enabled'), button => button.dataset.name));
+  const labels = controls.filter(c => c.kind === 'TLabel' || (c.kind === 'TButton' && enabled.includes(c.name)));
   const inside = labels.map(label => {
     const box = [];
     for (let x = label.left; x < label.left + label.width; x += 1)
@@ -153,7 +156,7 @@ async function assertLayout(game) {
   const colours = await game.screenColours(inside.flat());
   let at = 0;
   labels.forEach((label, i) => {
-    const text = label.fontColour === 'clLime' ? LIME : BLACK;
+    const text = {clLime: LIME, clRed: [255, 0, 0]}[label.fontColour] || BLACK;
     const mine = colours.slice(at, at += inside[i].length);
     assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
   });
@@ -269,6 +272,13 @@ const scenarios = {
       assert.equal(await tree.count('canvas'), 0, 'the canvas is hidden from the reader');
     }
     assert.deepEqual(await game.accessibleCells(cellNames(EMPTY)), cellNames(EMPTY));
+    // A reader walking the grid says each cell's row and column from the grid's own numbering,
+    // which must be the one in the cell's name.
+    const numbering = await game.page.evaluate(() =>
+      Array.from(document.querySelectorAll('.tornakel-window [role="gridcell"]'), cell =>
+        `rij ${cell.closest('[role="row"]').getAttribute('aria-rowindex')}, ` +
+        `kolom ${cell.getAttribute('aria-colindex')}: ${cell.textContent.split(': ')[1]}`));
+    assert.deepEqual(numbering, cellNames(EMPTY), "the grid's row and column numbers");
 
     let board = EMPTY;
     for (const [player, column] of [[1, 4], [2, 4], [1, 5]]) {

@@ -51,6 +51,11 @@ Toolkit::~Toolkit()
     backend::Toolkit().Stop();
 }
 
+int Finish(int result)
+{
+    return result;
+}
+
 void Settle(std::chrono::milliseconds time)
 {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -310,6 +315,10 @@ ReadItem Read(QAccessibleInterface* item, const QWidget* surface)
     read.box = {topLeft.x(), topLeft.y(), box.width(), box.height()};
     read.visible = !item->state().invisible;
     read.enabled = !item->state().disabled;
+    if (QAccessibleTableCellInterface* cell = item->tableCellInterface()) {
+        read.row = cell->rowIndex() + 1;
+        read.column = cell->columnIndex() + 1;
+    }
     if (read.role == ReadItem::Role::Table)
         for (int i = 0; i < item->childCount(); ++i)
             read.cells.push_back(Read(item->child(i), surface));

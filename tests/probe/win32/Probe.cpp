@@ -18,9 +18,10 @@
 
 namespace contract::probe {
 
-bool Has(Capability)
+// Active Accessibility tells a table's cells no row or column of their own.
+bool Has(Capability capability)
 {
-    return true;
+    return capability != Capability::TableNumbering;
 }
 
 // A fault in a test is reported by the test runner, not by a box that waits for somebody to
@@ -36,6 +37,11 @@ Toolkit::Toolkit()
 Toolkit::~Toolkit()
 {
     backend::Toolkit().Stop();
+}
+
+int Finish(int result)
+{
+    return result;
 }
 
 void Settle(std::chrono::milliseconds time)

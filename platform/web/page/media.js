@@ -272,6 +272,14 @@ var TornakelMedia = (function () {
     return 'data:' + type + ';base64,' + btoa(text);
   }
 
+  // What an audio element's error says: the browser's reason, or where it gives none (WebKit), the
+  // text a desktop's sound system gives for that kind of failure.
+  const MEDIA_ERROR_TEXTS = {2: 'Could not read from resource', 3: 'Could not decode stream',
+                             4: 'Could not determine type of stream'};
+  function elementFailure(error) {
+    return (error && (error.message || MEDIA_ERROR_TEXTS[error.code])) || NO_TEXT;
+  }
+
   class AudioElementSound {
     constructor(device, fileName, bytes) {
       this.device = device;
@@ -288,7 +296,7 @@ var TornakelMedia = (function () {
       let timer = 0;
       return new Promise((resolve) => {
         element.oncanplay = () => resolve(null);
-        element.onerror = () => resolve((element.error && element.error.message) || NO_TEXT);
+        element.onerror = () => resolve(elementFailure(element.error));
         timer = setTimeout(() => resolve(NO_TEXT), READY_LIMIT_MS);
         element.src = this.url;
         document.body.appendChild(element);

@@ -134,7 +134,8 @@ class Locator {
         enabled: element ? !element.disabled : false,
         value: element && 'value' in element ? element.value : null,
         text: element ? element.textContent : null,
-        shownText: element ? element.innerText : null,
+        // As it shows: WebKit ends the text of block children with a line break, the others do not.
+        shownText: element ? element.innerText.replace(/\n$/, '') : null,
         box: box ? {x: box.x, y: box.y, width: box.width, height: box.height} : null,
       }[source];
     }, {selector: this.selector, source: fn});

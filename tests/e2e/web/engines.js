@@ -49,6 +49,14 @@ function start(command, args, options = {}) {
   return child;
 }
 
+// The helpers (the sound server, the X server) end with the engine that needed them, so that
+// nothing keeps the test program from ending.
+function stopHelpers() {
+  for (const child of children.splice(0)) if (child.exitCode === null) child.kill();
+  soundServer = null;
+  display = null;
+}
+
 function until(test, what, timeout = 10000) {
   const deadline = Date.now() + timeout;
   return new Promise((resolve, reject) => {
@@ -239,7 +247,10 @@ class Chromium {
     return new ChromiumPage(context, await context.newPage());
   }
 
-  close() { return this.browser.close(); }
+  async close() {
+    await this.browser.close();
+    stopHelpers();
+  }
 }
 
 // ---- Firefox ESR, over WebDriver BiDi through puppeteer-core ----
@@ -310,7 +321,10 @@ class Firefox {
     return new FirefoxPage(context, page);
   }
 
-  close() { return this.browser.close(); }
+  async close() {
+    await this.browser.close();
+    stopHelpers();
+  }
 }
 
 // ---- WebKitGTK's MiniBrowser, through WebKitWebDriver and selenium-webdriver ----
@@ -330,7 +344,7 @@ class WebKitPage {
     const result = await this.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        Promise.resolve().then(() => (${fn})(${JSON.stringify(arg === undefined ? null : arg)}))
-         .then(value => done({value: value === undefined ? null : value}), error => done({error: String(error && error.stack || error)}));`);
+         .then(value => done({value: value === undefined ? null : value}), error => done({error: String(error && error.message ? error.message + ' ' + error.stack : error)}));`);
     if (result.error) throw new Error(`in the page: ${result.error}`);
     return result.value;
   }
@@ -429,6 +443,7 @@ class WebKit {
   async close() {
     this.service.kill();
     await new Promise(resolve => (this.service.exitCode !== null ? resolve() : this.service.once('exit', resolve)));
+    stopHelpers();
   }
 }
 

@@ -99,7 +99,7 @@ const scenarios = {
     await game.control('Button4').click();
     await game.page.waitForFunction(() => {
       const audio = document.querySelectorAll('audio');
-      return audio.length === 1 && !audio[0].paused && audio[0].tornakelNumber === 1;
+      return audio.length === 1 && !audio[0].paused && audio[0].tornakelNumber === 1 && audio[0].played.length > 0;
     });
     const began = await game.page.evaluate(() => document.querySelector('audio').played.start(0));
     assert.ok(began < 0.3, `the music began again ${began} s into the file`);

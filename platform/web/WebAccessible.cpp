@@ -35,10 +35,10 @@ void WebWindow::DescribeDue()
 
 void WebWindow::DescribeAccessible()
 {
+    // Asked only once the window has shown: the items are first described then, and the core
+    // tells of a change only to items described.
     describePending_ = false;
     web_access_clear(id_);
-    if (!shownOnce_)
-        return;
     for (const backend::AccessibleItem& item : events_.AccessibleItems()) {
         const backend::Rect box = events_.AccessibleBox(item);
         const pagecode::AccessRole role = item.role == backend::AccessibleRole::Label     ? pagecode::Label

@@ -169,6 +169,12 @@ public:
     virtual std::string AccessibleName(const AccessibleItem& item) = 0;
     virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
     virtual bool AccessibleVisible(const AccessibleItem& item) = 0;
+    // The core's own answers from those above, for every backend alike: the item at a place, or
+    // null where there is none; and the item on top at a point of the surface (the last of those
+    // shown whose box holds it), with the shown cell there when it is a table (-1 between cells),
+    // or nothing.
+    const AccessibleItem* AccessibleItemAt(AccessiblePlace place);
+    std::optional<AccessiblePlace> AccessibleItemAt(int x, int y);
     // The player closes the window: called before it leaves the screen, so that what belongs
     // to it (its sound) ends no later than the window does.
     virtual void Closing() {}

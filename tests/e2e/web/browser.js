@@ -276,7 +276,11 @@ class Game {
       await engine.close();
       engine = null;
     }
-    await new Promise(resolve => this.server.close(resolve));
+    // A request held back and never released keeps its connection open: it is cut, as a server
+    // that stops does, rather than waited for until the browser gives it up.
+    const closed = new Promise(resolve => this.server.close(resolve));
+    this.server.closeAllConnections();
+    await closed;
     assert.deepEqual(problems, [], 'errors on the page');
   }
 

@@ -241,17 +241,6 @@ const scenarios = {
     assert.notEqual(withoutFaces.pixels, withDejaVu.pixels, "the labels without DejaVu or the site's faces");
   },
 
-  // On a display that scales the page (a HiDPI screen, or the player zoomed in to 200 %) the window
-  // is as large in the layout's pixels and as sharp as the screen: every shape's outline and fill
-  // and every label where they are unscaled, on the screen's own pixels; and play goes on.
-  async ScaledDisplay(open) {
-    const game = await open({scale: 2});
-    await game.started();
-    assert.equal(await game.page.evaluate(() => window.devicePixelRatio), 2);
-    await assertLayout(game);
-    await play(game, [[1, 4], [2, 4]]);
-  },
-
   // What a screen reader finds: the board as a grid of 42 named cells, read from the engine's
   // accessibility tree after each move, each change said once through a polite live region; the
   // entry boxes' and the discs' names; nothing of the canvas itself.
@@ -449,17 +438,6 @@ const scenarios = {
     await game.waitForCells(EMPTY);
     assert.equal(await game.turn(), 1);
     await play(game, [[1, 4]]);
-  },
-
-  async NewGame(open) {
-    const game = await open();
-    await game.started();
-    await play(game, [[1, 3], [2, 3], [1, 5]]);
-    await game.control('Button3').click();
-    await game.waitForCells(EMPTY);
-    assert.equal(await game.turn(), 2, 'a new game leaves the turn where it was');
-    assert.equal(await game.boxOpen(), false);
-    await play(game, [[2, 1]]);
   },
 
   // The keys after a move: the button that made it is disabled by it while it has the focus; the

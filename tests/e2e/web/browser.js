@@ -276,11 +276,10 @@ class Game {
       await engine.close();
       engine = null;
     }
-    // A request held back and never released keeps its connection open: it is cut, as a server
-    // that stops does, rather than waited for until the browser gives it up.
-    const closed = new Promise(resolve => this.server.close(resolve));
+    // A held file's request may still be open, and a browser may keep its connections past the
+    // page: the server waits for neither.
     this.server.closeAllConnections();
-    await closed;
+    await new Promise(resolve => this.server.close(resolve));
     assert.deepEqual(problems, [], 'errors on the page');
   }
 
@@ -468,6 +467,7 @@ async function run(scenarios) {
         await game.screenshot(file).catch(() => {});
         console.log(`the page is in ${file}`);
         await game.page.close().catch(() => {});
+        game.server.closeAllConnections();
         game.server.close();
       }
     }

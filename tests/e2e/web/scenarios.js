@@ -63,6 +63,21 @@ async function play(game, moves, board = EMPTY) {
   return board;
 }
 
+// Whose turn it is once the game has gone on from its box, `expected`'s when it comes to that
+// within five seconds: the turn passes a moment after the box closes, and the program may wait
+// for the page's sound on its way, one player's button enabled and the other's not yet disabled.
+// Both are read at one moment of the page's.
+async function turnAfterBox(game, expected) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const [one, two] = await game.page.evaluate(() => ['Button1', 'Button2'].map(name =>
+      !document.querySelector(`.tornakel-window [data-name="${name}"]`).disabled));
+    if (one !== two && (one ? 1 : 2) === expected) return expected;
+    if (Date.now() > deadline) return game.turn();
+    await game.page.waitForTimeout(20);
+  }
+}
+
 // The page's point at (x, y) of an element.
 async function centre(locator, x, y) {
   const box = await locator.boundingBox();
@@ -406,7 +421,7 @@ const scenarios = {
       await game.answer(WINNER[winner]);
       assert.deepEqual(await game.cells(), final);
       const loser = 3 - winner;
-      assert.equal(await game.turn(), loser);
+      assert.equal(await turnAfterBox(game, loser), loser);
       assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
       // Play goes on on the same board until a new game; the winner's four stays, and so does the
       // message at the winner's every move.

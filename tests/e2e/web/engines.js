@@ -266,7 +266,8 @@ class FirefoxPage {
   click(x, y) { return this.page.mouse.click(x, y); }
 
   async press(name) {
-    const names = {Space: ' '};
+    // BiDi has one Enter key, the one puppeteer sends for 'Enter'.
+    const names = {Space: ' ', NumpadEnter: 'Enter'};
     const keys = keysOf(name).map(key => names[key] || (key.length === 1 ? key.toLowerCase() : key));
     const last = keys.pop();
     for (const key of keys) await this.page.keyboard.down(key);
@@ -354,7 +355,9 @@ class WebKitPage {
   }
 
   key(name) {
-    const names = {Tab: this.Key.TAB, Space: this.Key.SPACE, Enter: this.Key.ENTER, Shift: this.Key.SHIFT,
+    // WebDriver's Return is the main keyboard's Enter, its Enter the keypad's.
+    const names = {Tab: this.Key.TAB, Space: this.Key.SPACE, Enter: this.Key.RETURN, NumpadEnter: this.Key.ENTER,
+                   Shift: this.Key.SHIFT,
                    Control: this.Key.CONTROL, Backspace: this.Key.BACK_SPACE, Escape: this.Key.ESCAPE};
     return names[name] || (name.length === 1 ? name.toLowerCase() : name);
   }
@@ -427,9 +430,11 @@ class WebKit {
   async newPage(viewport, scale = 1) {
     if (scale !== 1) throw new Error('WebKit is driven here on an unscaled display only');
     const {Builder, Capabilities} = need('selenium-webdriver', 'the WebKit driver');
+    // The page may sound without a player's gesture, as in the other engines here: the scenarios
+    // press many a button from the page's own script.
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']},
+      'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation', '--autoplay-policy=allow']},
     });
     const driver = await new Builder().usingServer(this.url).withCapabilities(capabilities).build();
     await driver.manage().setTimeouts({script: 300000});

@@ -437,6 +437,9 @@ var TornakelMedia = (function () {
       // On the page's clock: when the playing sound began to be heard, when its first loud
       // frame was, and when its end was reported.
       this.startedAt = this.firstHeard = this.endedAt = null;
+      // The same beginning and end on the sound's own clock (the context's), which a busy page
+      // cannot hold back.
+      this.soundStartedAt = this.soundEndedAt = null;
     }
     // `bytes` is the file's whole content, a Uint8Array of its own.
     async open(fileName, bytes) {
@@ -466,6 +469,7 @@ var TornakelMedia = (function () {
       this.state = 'playing';
       this.refused = null;
       this.startedAt = this.firstHeard = this.endedAt = null;
+      this.soundStartedAt = this.soundEndedAt = null;
       // A sound the browser will not start leaves the player open and silent, as a refused play
       // does on a desktop; the refusal is kept for whoever looks.
       const refused = (error) => { this.refused = messageOf(error); };
@@ -476,8 +480,10 @@ var TornakelMedia = (function () {
       }
     }
     began(playbackTime) {
-      if (this.startedAt === null)
+      if (this.startedAt === null) {
         this.startedAt = pageTime(playbackTime);
+        this.soundStartedAt = playbackTime;
+      }
     }
     heard(playbackTime) {
       if (this.firstHeard === null)
@@ -488,6 +494,7 @@ var TornakelMedia = (function () {
         return;
       this.state = 'ended';
       this.endedAt = performance.now();
+      this.soundEndedAt = context ? context.currentTime : null;
       ++this.ends;
       ended(this.id);
     }

@@ -276,6 +276,9 @@ class Game {
       await engine.close();
       engine = null;
     }
+    // A held file's request may still be open, and a browser may keep its connections past the
+    // page: the server waits for neither.
+    this.server.closeAllConnections();
     await new Promise(resolve => this.server.close(resolve));
     assert.deepEqual(problems, [], 'errors on the page');
   }
@@ -474,6 +477,7 @@ async function run(scenarios) {
         await game.screenshot(file).catch(() => {});
         console.log(`the page is in ${file}`);
         await game.page.close().catch(() => {});
+        game.server.closeAllConnections();
         game.server.close();
       }
     }

@@ -12,6 +12,14 @@ const {EMPTY, run} = require('./browser');
 
 // The victory tune, champion.mid: 4800 ticks of 480 a quarter note at 132 beats a minute.
 const TUNE_SECONDS = 4.545;
+// The synthesiser's own player goes idle 12.39 s after the tune's start, 7.8 s after the file's
+// end (the file rendered block by block to the player's idle, in Chromium and Firefox alike): an
+// end noticed by the player's idle comes that late. On the sound's clock the end the page reports
+// comes within a few of its blocks of the file's length (4.55 s in Chromium, 4.57 to 4.60 s in
+// Firefox with ten pages on two cores, where the page's clock gave up to 9.1 s), later only by as
+// long as a busy machine holds the page's thread back; this much later, it is still well before
+// the player's idle.
+const TUNE_LATE_SECONDS = 3;
 // A sound counts as silenced at once when the page's output falls silent within this many
 // milliseconds of the press: some 10 ms on a quiet machine (the meter looks back 6 ms, the rest is
 // the page's own turn), more when the page waits for a busy processor. A synthesiser left to let
@@ -162,16 +170,19 @@ const scenarios = {
     const box = await game.box();
     assert.equal(box.text, 'Speler rood heeft gewonnen!!');
     await waitForLevel(game, true, 'the victory tune sounds');
+    // On a busy machine the sound's clock may run at half the page's, or slower.
     await game.page.waitForFunction(() => TornakelMedia.devices().some(device => device.ends === 1),
-                                    null, {timeout: 10000});
+                                    null, {timeout: 30000});
     const tune = await game.page.evaluate(() => {
       const device = TornakelMedia.devices().find(device => device.ends === 1);
-      return {state: device.state, seconds: (device.endedAt - device.startedAt) / 1000};
+      return {state: device.state, seconds: device.soundEndedAt - device.soundStartedAt};
     });
     assert.equal(tune.state, 'ended');
-    // At the file's length (the synthesiser's own player idles seconds longer), to within the page
-    // sound's blocks and a busy machine's timers.
-    assert.ok(Math.abs(tune.seconds - TUNE_SECONDS) < 0.15, `the end was noticed after ${tune.seconds} s`);
+    // On the sound's clock, the one the tune is heard by: not before the file's length, and long
+    // before the synthesiser's player would go idle.
+    assert.ok(tune.seconds >= TUNE_SECONDS, `the end was noticed after ${tune.seconds} s, before the tune's end`);
+    assert.ok(tune.seconds < TUNE_SECONDS + TUNE_LATE_SECONDS,
+              `the end was noticed after ${tune.seconds} s, not at the tune's end`);
     await waitForLevel(game, false, 'silence after the tune');
     assert.equal(await game.boxOpen(), true, 'the box waits for its OK all along');
     await game.answer('Speler rood heeft gewonnen!!');

@@ -119,7 +119,10 @@ TEST(SoundElements, TheGamesSoundsAreDecodedByThePinnedElements)
     // (the game's file, the element that must decode it).
     for (const auto& [name, decoder] : {std::pair{"vrolijk.mp3", "mpg123audiodec"}, std::pair{"champion.mid", "fluiddec"}}) {
         const std::set<std::string> elements = ElementsPlaying(AssetsFolder() / name);
-        EXPECT_EQ(elements.count(decoder), 1u) << name << " is not decoded by " << decoder;
+        std::string used;
+        for (const std::string& element : elements)
+            used += " " + element;
+        EXPECT_EQ(elements.count(decoder), 1u) << name << " is not decoded by " << decoder << " but by:" << used;
         for (const std::string& element : elements) {
             GstElementFactory* factory = gst_element_factory_find(element.c_str());
             ASSERT_NE(factory, nullptr) << element;

@@ -79,6 +79,36 @@ bool AccessibleRecord::Forget()
     return described;
 }
 
+const AccessibleItem* backend::WindowEvents::AccessibleItemAt(AccessiblePlace place)
+{
+    const std::vector<AccessibleItem>& items = AccessibleItems();
+    if (place.item < 0 || place.item >= static_cast<int>(items.size()))
+        return nullptr;
+    const AccessibleItem& item = items[static_cast<std::size_t>(place.item)];
+    if (place.cell < 0)
+        return &item;
+    return place.cell < static_cast<int>(item.cells.size()) ? &item.cells[static_cast<std::size_t>(place.cell)] : nullptr;
+}
+
+std::optional<backend::AccessiblePlace> backend::WindowEvents::AccessibleItemAt(int x, int y)
+{
+    // The last one that holds the point, as a later item is painted over an earlier one.
+    const auto top = [this, x, y](const std::vector<AccessibleItem>& candidates) {
+        for (std::size_t i = candidates.size(); i-- > 0;) {
+            const backend::Rect box = AccessibleBox(candidates[i]);
+            if (AccessibleVisible(candidates[i]) && x >= box.left && x < box.left + box.width && y >= box.top &&
+                y < box.top + box.height)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const std::vector<AccessibleItem>& items = AccessibleItems();
+    const int item = top(items);
+    if (item < 0)
+        return std::nullopt;
+    return AccessiblePlace{item, top(items[static_cast<std::size_t>(item)].cells)};
+}
+
 std::vector<AccessibleItem> AccessibleItemsOf(const AccessibleSurface& surface)
 {
     // Where each cell of a grid lies in it.

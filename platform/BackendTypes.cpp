@@ -6,13 +6,16 @@ backend::Colour ToColour(TColor color)
     return {rgb.red, rgb.green, rgb.blue};
 }
 
-backend::Face FaceOf(const std::string& name)
+void ResolveFace(backend::Font& font)
 {
-    if (name == "MS Sans Serif")
-        return backend::Face::Dialog;
-    if (name == "Arial Black")
-        return backend::Face::Display;
-    return backend::Face::Named;
+    // The layout's dialog face is drawn for its pixel sizes, which a condensed sans face keeps: at
+    // 11 pixels its text is 13 high, as the layout was drawn for. Its display face is the heaviest
+    // sans face. Any other face is taken by its name.
+    const bool dialog = font.name == "MS Sans Serif", display = font.name == "Arial Black";
+    font.family = dialog ? "DejaVu Sans Condensed" : display ? "DejaVu Sans" : font.name;
+    font.fallback = dialog ? "DejaVu Sans" : "";
+    font.weight = display ? 900 : font.bold ? 700 : 400;
+    font.pixels = font.height < 0 ? -font.height : (font.height > 0 ? font.height : 11);
 }
 
 backend::Font ToFont(const TFont& font)
@@ -21,12 +24,12 @@ backend::Font ToFont(const TFont& font)
     auto has = [style](TFontStyle bit) { return (style & static_cast<TFontStyles>(bit)) != 0; };
     backend::Font result;
     result.name = font.Name;
-    result.face = FaceOf(result.name);
     result.height = font.Height;
     result.charset = font.Charset;
     result.bold = has(TFontStyle::fsBold);
     result.italic = has(TFontStyle::fsItalic);
     result.underline = has(TFontStyle::fsUnderline);
     result.strikeOut = has(TFontStyle::fsStrikeOut);
+    ResolveFace(result);
     return result;
 }

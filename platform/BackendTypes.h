@@ -7,5 +7,6 @@
 
 backend::Colour ToColour(TColor color);
 backend::Font ToFont(const TFont& font);
-// What a face the layout names stands for (backend::Face).
-backend::Face FaceOf(const std::string& name);
+// Fills in the face a desktop without the layout's faces paints `font` in, from its name, height
+// and boldness.
+void ResolveFace(backend::Font& font);

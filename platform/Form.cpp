@@ -266,9 +266,10 @@ void TForm::Show()
         return;
     for (TControl* control : controls_)
         control->BeforeShow();
-    window_->Show();
     // The first showing gives the first focus; shown again, the window keeps its focus where it was.
-    if (!std::exchange(events_->shownBefore, true))
+    const bool first = !std::exchange(events_->shownBefore, true);
+    window_->Show(first);
+    if (first)
         focus_.FocusFirst();
 }
 

@@ -4,7 +4,7 @@
 //
 // The core (the headers beside this folder and their sources) keeps every rule of its own:
 // ownership and creation order, binding a layout by name, the scroll range, the tab order, the
-// first focus (once, at the first showing) and where the focus goes when its control is disabled
+// first showing (which gives the first focus) and where the focus goes when its control is disabled
 // or hidden, the title and full-stop rules, the exception handler, the dialog recorder, what a
 // media player raises (a closed one included), which face a layout's font stands for, what an
 // entry box is called without a name of its own, and when a memo's lines reach its control.
@@ -81,18 +81,17 @@ struct Size {
     int width = 0, height = 0;
 };
 
-// What the layout's face stands for, as the core resolves it: the face of that name, or the
-// dialog face (drawn for its pixel sizes: a condensed sans face keeps them) or the display face
-// (the heaviest sans face), for a desktop that has no face of that name.
-enum class Face { Named, Dialog, Display };
-
-// A font as the layout names it. The backend picks the nearest face its desktop has.
+// A font as the layout names it, and the face a desktop that has no face of that name paints it
+// in, as the core resolves it: a desktop with the layout's faces takes the name, one without them
+// the family (and the fallback, where the family may be missing), the weight and the pixels.
 struct Font {
     std::string name;
-    Face face = Face::Named;
     int height = -11;  // negative: the character height in pixels; positive: the cell height
     int charset = 1;   // the layout's character set number (DEFAULT_CHARSET is 1)
     bool bold = false, italic = false, underline = false, strikeOut = false;
+    std::string family, fallback;
+    int weight = 400;  // 400 regular, 700 bold, 900 the heaviest
+    int pixels = 11;   // the character height
 };
 
 // A pen or brush; `visible` false draws no outline or no fill.
@@ -170,6 +169,12 @@ public:
     virtual std::string AccessibleName(const AccessibleItem& item) = 0;
     virtual Rect AccessibleBox(const AccessibleItem& item) = 0;
     virtual bool AccessibleVisible(const AccessibleItem& item) = 0;
+    // The core's own answers from those above, for every backend alike: the item at a place, or
+    // null where there is none; and the item on top at a point of the surface (the last of those
+    // shown whose box holds it), with the shown cell there when it is a table (-1 between cells),
+    // or nothing.
+    const AccessibleItem* AccessibleItemAt(AccessiblePlace place);
+    std::optional<AccessiblePlace> AccessibleItemAt(int x, int y);
     // The player closes the window: called before it leaves the screen, so that what belongs
     // to it (its sound) ends no later than the window does.
     virtual void Closing() {}
@@ -236,8 +241,9 @@ public:
     virtual void Invalidate(const Rect& box) = 0;
     virtual void InvalidateAll() = 0;
     // Shows the window at once: when it returns the window is showing and its controls can take
-    // the focus (the core gives the first focus then).
-    virtual void Show() = 0;
+    // the focus (the core gives the first focus then). `first`: the window's first showing, as the
+    // core counts them.
+    virtual void Show(bool first) = 0;
     virtual void Hide() = 0;
     virtual bool Showing() const = 0;
     virtual Size ClientSize() const = 0;

@@ -34,7 +34,7 @@ inline std::string FromQString(const QString& text)
 }
 
 QColor ToQColor(backend::Colour colour);
-// The layout's faces are not on this desktop; the nearest ones here stand in for them.
+// The layout's faces are not on this desktop: the faces the core resolved stand in for them.
 QFont ToQFont(const backend::Font& font);
 QRect ToQRect(const backend::Rect& box);
 
@@ -130,7 +130,7 @@ public:
     void SetExtent(const backend::Size& extent) override;
     void Invalidate(const backend::Rect& box) override;
     void InvalidateAll() override;
-    void Show() override;
+    void Show(bool first) override;
     void Hide() override;
     bool Showing() const override;
     backend::Size ClientSize() const override;

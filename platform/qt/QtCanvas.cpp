@@ -12,16 +12,9 @@ QColor ToQColor(backend::Colour colour)
 
 QFont ToQFont(const backend::Font& font)
 {
-    // At 11 pixels the condensed face's text is 13 high, as the layout was drawn for.
-    const bool display = font.face == backend::Face::Display;
-    QFont result(font.face == backend::Face::Dialog ? QStringLiteral("DejaVu Sans Condensed")
-                 : display                          ? QStringLiteral("DejaVu Sans")
-                                                    : ToQString(font.name));
-    const int height = font.height;
-    result.setPixelSize(height < 0 ? -height : (height > 0 ? height : 11));
-    result.setBold(font.bold || display);
-    if (display)
-        result.setWeight(QFont::Black);
+    QFont result(ToQString(font.family));
+    result.setPixelSize(font.pixels);
+    result.setWeight(static_cast<QFont::Weight>(font.weight));
     result.setItalic(font.italic);
     result.setUnderline(font.underline);
     result.setStrikeOut(font.strikeOut);

@@ -156,7 +156,7 @@ void QtWindow::InvalidateAll()
         window_->surface()->update();
 }
 
-void QtWindow::Show()
+void QtWindow::Show(bool)
 {
     if (window_)
         window_->show();

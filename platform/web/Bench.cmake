@@ -13,4 +13,5 @@ target_include_directories(bare_page PRIVATE ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE
 add_dependencies(bare_page backend_web)
 target_link_libraries(bare_page PRIVATE web_page)
 target_link_options(bare_page PRIVATE -Oz)
+tornakel_link_waits(bare_page)
 set_target_properties(bare_page PROPERTIES OUTPUT_NAME tornakel RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bare)

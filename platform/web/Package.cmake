@@ -6,6 +6,7 @@ set_target_properties(tornakel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${tornakel_si
 # The page fetches and compiles the whole program before its window shows, the browser compiling
 # each function again as it first runs: the program is linked for size.
 target_link_options(tornakel PRIVATE -Oz)
+tornakel_link_waits(tornakel)
 
 # The victory tune's synthesiser is FluidSynth built for the web, as js-synthesizer ships it (npm,
 # pinned in package-lock.json), with the General MIDI soundfont Debian ships; the page loads them

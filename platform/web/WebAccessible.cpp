@@ -12,14 +12,8 @@ void WebWindow::AccessibleNameChanged(backend::AccessiblePlace place)
     // Items still to be described come with their names as they are then.
     if (describePending_)
         return;
-    const std::vector<backend::AccessibleItem>& items = events_.AccessibleItems();
-    if (place.item < 0 || place.item >= static_cast<int>(items.size()))
-        return;
-    const backend::AccessibleItem& item = items[static_cast<std::size_t>(place.item)];
-    const bool inTable = place.cell >= 0 && place.cell < static_cast<int>(item.cells.size());
-    const std::string name =
-        events_.AccessibleName(inTable ? item.cells[static_cast<std::size_t>(place.cell)] : item);
-    web_access_rename(id_, place.item, inTable ? place.cell : -1, name.c_str());
+    if (const backend::AccessibleItem* item = events_.AccessibleItemAt(place))
+        web_access_rename(id_, place.item, place.cell, events_.AccessibleName(*item).c_str());
 }
 
 void WebWindow::AccessibleItemsChanged()
@@ -35,10 +29,10 @@ void WebWindow::DescribeDue()
 
 void WebWindow::DescribeAccessible()
 {
+    // Asked only once the window has shown: the items are first described then, and the core
+    // tells of a change only to items described.
     describePending_ = false;
     web_access_clear(id_);
-    if (!shownOnce_)
-        return;
     for (const backend::AccessibleItem& item : events_.AccessibleItems()) {
         const backend::Rect box = events_.AccessibleBox(item);
         const pagecode::AccessRole role = item.role == backend::AccessibleRole::Label     ? pagecode::Label

@@ -92,7 +92,7 @@ public:
     void SetExtent(const backend::Size& extent) override;
     void Invalidate(const backend::Rect& box) override;
     void InvalidateAll() override;
-    void Show() override;
+    void Show(bool first) override;
     void Hide() override;
     bool Showing() const override;
     backend::Size ClientSize() const override;
@@ -119,7 +119,6 @@ private:
     int id_;
     backend::WindowEvents& events_;
     bool showing_ = false;
-    bool shownOnce_ = false;
     bool describePending_ = false;
 };
 

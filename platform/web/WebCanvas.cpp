@@ -1,5 +1,5 @@
 // The core's painting on the window's canvas, each call one of the page's, and the CSS font and
-// the site's face a layout's font stands for.
+// the site's face for the face the core resolved.
 
 #include "WebBackend_p.h"
 
@@ -49,30 +49,6 @@ void WebCanvas::Shape(bool round, const backend::Rect& box, const backend::Pen& 
 
 namespace {
 
-// The face a layout's font is drawn in: its family, its weight and its size in pixels.
-struct FaceWanted {
-    std::string family;
-    std::string fallback;  // a second family, or none
-    int weight = 400;
-    int pixels = 11;
-};
-
-FaceWanted FaceOf(const backend::Font& font)
-{
-    // As on Linux: the condensed sans face at the layout's pixel size stands in for the dialog
-    // face, the heaviest sans face for the display face.
-    FaceWanted wanted;
-    if (font.face == backend::Face::Dialog) {
-        wanted.family = "DejaVu Sans Condensed";
-        wanted.fallback = "DejaVu Sans";
-    } else {
-        wanted.family = font.face == backend::Face::Display ? "DejaVu Sans" : font.name;
-    }
-    wanted.weight = font.face == backend::Face::Display ? 900 : font.bold ? 700 : 400;
-    wanted.pixels = font.height < 0 ? -font.height : (font.height > 0 ? font.height : 11);
-    return wanted;
-}
-
 // A quoted family name: a quote or backslash in it must not end it.
 std::string Quoted(const std::string& family)
 {
@@ -99,13 +75,14 @@ std::pair<int, int> WeightDistance(int weight, int wanted)
     return weight < wanted ? std::pair{1, wanted - weight} : std::pair{2, weight - wanted};
 }
 
-const SiteFace* SiteFaceOf(const FaceWanted& wanted)
+// The site's face nearest to the one the core resolved.
+const SiteFace* SiteFaceOf(const backend::Font& font)
 {
     const SiteFace* best = nullptr;
     for (const SiteFace& face : kSiteFaces) {
-        if (face.family != wanted.family)
+        if (face.family != font.family)
             continue;
-        if (!best || WeightDistance(face.weight, wanted.weight) < WeightDistance(best->weight, wanted.weight))
+        if (!best || WeightDistance(face.weight, font.weight) < WeightDistance(best->weight, font.weight))
             best = &face;
     }
     return best;
@@ -120,29 +97,27 @@ int ScaledRounded(int units, int pixels, int unitsPerEm)
 
 std::string CssFont(const backend::Font& font)
 {
-    const FaceWanted wanted = FaceOf(font);
     std::string css;
     if (font.italic)
         css += "italic ";
-    if (wanted.weight == 700)
+    if (font.weight == 700)
         css += "bold ";
-    else if (wanted.weight != 400)
-        css += std::to_string(wanted.weight) + " ";
-    css += std::to_string(wanted.pixels) + "px " + Quoted(wanted.family);
-    if (!wanted.fallback.empty())
-        css += ", " + Quoted(wanted.fallback);
+    else if (font.weight != 400)
+        css += std::to_string(font.weight) + " ";
+    css += std::to_string(font.pixels) + "px " + Quoted(font.family);
+    if (!font.fallback.empty())
+        css += ", " + Quoted(font.fallback);
     return css + ", sans-serif";
 }
 
 std::optional<FontLine> SiteLineOf(const backend::Font& font)
 {
-    const FaceWanted wanted = FaceOf(font);
-    const SiteFace* face = SiteFaceOf(wanted);
+    const SiteFace* face = SiteFaceOf(font);
     if (!face)
         return std::nullopt;
     // Each rounded on its own, as the browsers round a face's ascent and descent on most systems.
-    const int ascent = ScaledRounded(face->ascent, wanted.pixels, face->unitsPerEm);
-    const int descent = ScaledRounded(face->descent, wanted.pixels, face->unitsPerEm);
+    const int ascent = ScaledRounded(face->ascent, font.pixels, face->unitsPerEm);
+    const int descent = ScaledRounded(face->descent, font.pixels, face->unitsPerEm);
     return FontLine{ascent, ascent + descent};
 }
 

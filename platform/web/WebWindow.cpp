@@ -65,13 +65,12 @@ void WebWindow::InvalidateAll()
     web_window_invalidate(id_);
 }
 
-void WebWindow::Show()
+void WebWindow::Show(bool first)
 {
     showing_ = true;
     web_window_show(id_, 1);
-    if (shownOnce_)
+    if (!first)
         return;
-    shownOnce_ = true;
     // A page cannot tell whether a screen reader reads it, so the painted items are there for one
     // whether it asks or not: from just after the window's first frame, which they do not hold up.
     describePending_ = true;

@@ -10,6 +10,7 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace win32backend {
@@ -229,25 +230,21 @@ struct SurfaceAccessibility::State {
         return events ? events->AccessibleItems() : none;
     }
 
-    // A painted item by its number among the surface's children (from 1), or a cell by its own
-    // number there (see Id); null for any other number.
-    const AccessibleItem* ById(long id)
-    {
-        const auto& all = Items();
-        if (id >= 1 && id <= static_cast<long>(all.size()))
-            return &all[static_cast<std::size_t>(id - 1)];
-        const long table = (id >> 16) - 1, cell = (id & 0xFFFF) - 1;
-        if (id >= 0x10000 && cell >= 0 && table < static_cast<long>(all.size()) &&
-            cell < static_cast<long>(all[static_cast<std::size_t>(table)].cells.size()))
-            return &all[static_cast<std::size_t>(table)].cells[static_cast<std::size_t>(cell)];
-        return nullptr;
-    }
-
     // An item's number among the surface's own children: a cell's is its own, which the surface
     // names in the events it sends, so that a cell can be asked about through the surface.
     static long Id(backend::AccessiblePlace place)
     {
         return place.cell < 0 ? place.item + 1 : static_cast<long>(((place.item + 1) << 16) | (place.cell + 1));
+    }
+
+    // A painted item by its number among the surface's children (from 1), or a cell by its own
+    // number there (see Id); null for any other number.
+    const AccessibleItem* ById(long id)
+    {
+        const bool cell = id >= 0x10000;
+        const backend::AccessiblePlace place{static_cast<int>(cell ? (id >> 16) - 1 : id - 1),
+                                             static_cast<int>(cell ? (id & 0xFFFF) - 1 : -1)};
+        return events && (!cell || place.cell >= 0) ? events->AccessibleItemAt(place) : nullptr;
     }
 
     HRESULT Name(const AccessibleItem& item, BSTR* name) { return Text(events->AccessibleName(item), name); }
@@ -291,18 +288,12 @@ struct SurfaceAccessibility::State {
         return S_OK;
     }
 
-    // The item of `candidates` on top at a point of the screen, counted from 1; 0 for none.
-    long At(const std::vector<AccessibleItem>& candidates, long x, long y)
+    // The painted item on top at a point of the screen, as the core finds it.
+    std::optional<backend::AccessiblePlace> At(long x, long y)
     {
         POINT point{x, y};
         ScreenToClient(surface, &point);
-        for (std::size_t i = candidates.size(); i-- > 0;) {
-            const backend::Rect box = events->AccessibleBox(candidates[i]);
-            if (events->AccessibleVisible(candidates[i]) && point.x >= box.left && point.x < box.left + box.width &&
-                point.y >= box.top && point.y < box.top + box.height)
-                return static_cast<long>(i + 1);
-        }
-        return 0;
+        return events ? events->AccessibleItemAt(point.x, point.y) : std::nullopt;
     }
 };
 
@@ -310,11 +301,46 @@ namespace {
 
 using State = SurfaceAccessibility::State;
 
-// A grid of painted items as a table, its cells as its children.
-class TableObject : public Forwarding {
+// An object that answers for the painted items it holds (Painted finds them by their number) what
+// they are called, what they are, whether they show and where they lie. Anything else goes to
+// the object it wraps; with none, it is no child of this one.
+class PaintedObject : public Forwarding {
 public:
-    TableObject(std::shared_ptr<State> state, std::size_t table)
-        : Forwarding(nullptr), state_(std::move(state)), table_(table)
+    PaintedObject(IAccessible* inner, std::shared_ptr<State> state) : Forwarding(inner), state_(std::move(state)) {}
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? state_->Name(*item, name) : inner_ ? Forwarding::get_accName(child, name) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? State::Role(*item, role) : inner_ ? Forwarding::get_accRole(child, role) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        const AccessibleItem* item = Painted(child);
+        return item ? state_->StateOf(*item, state) : inner_ ? Forwarding::get_accState(child, state) : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        const AccessibleItem* item = Painted(child);
+        if (item)
+            return state_->Location(*item, left, top, width, height);
+        return inner_ ? Forwarding::accLocation(left, top, width, height, child) : E_INVALIDARG;
+    }
+
+protected:
+    virtual const AccessibleItem* Painted(const VARIANT& child) = 0;
+
+    std::shared_ptr<State> state_;
+};
+
+// A grid of painted items as a table, its cells as its children.
+class TableObject : public PaintedObject {
+public:
+    TableObject(std::shared_ptr<State> state, std::size_t table) : PaintedObject(nullptr, std::move(state)), table_(table)
     {
     }
 
@@ -341,41 +367,18 @@ public:
         if (!out)
             return E_INVALIDARG;
         *out = nullptr;
-        return Item(child) ? S_FALSE : E_INVALIDARG;  // a cell has no object of its own
-    }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
-    {
-        const AccessibleItem* item = Item(child);
-        return item ? state_->Name(*item, name) : E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
-    {
-        const AccessibleItem* item = Item(child);
-        return item ? State::Role(*item, role) : E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
-    {
-        const AccessibleItem* item = Item(child);
-        return item ? state_->StateOf(*item, state) : E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
-    {
-        const AccessibleItem* item = Item(child);
-        return item ? state_->Location(*item, left, top, width, height) : E_INVALIDARG;
+        return Painted(child) ? S_FALSE : E_INVALIDARG;  // a cell has no object of its own
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
     {
         if (!child)
             return E_INVALIDARG;
-        const AccessibleItem* table = Here();
-        if (!table)
+        if (!Here())
             return RPC_E_DISCONNECTED;
-        if (const long cell = state_->At(table->cells, x, y)) {
-            SetChild(child, cell);
-            return S_OK;
-        }
-        if (state_->At({*table}, x, y)) {
-            SetChild(child, CHILDID_SELF);
+        // A cell there, or the table itself between its cells (the cell's number then is 0, the
+        // table's own).
+        if (const auto place = state_->At(x, y); place && place->item == static_cast<int>(table_)) {
+            SetChild(child, place->cell + 1);
             return S_OK;
         }
         child->vt = VT_EMPTY;
@@ -399,7 +402,7 @@ private:
     }
 
     // The table itself or one of its cells, counted from 1.
-    const AccessibleItem* Item(const VARIANT& child)
+    const AccessibleItem* Painted(const VARIANT& child) override
     {
         const AccessibleItem* table = Here();
         const long id = ChildOf(child);
@@ -408,17 +411,13 @@ private:
         return id == CHILDID_SELF ? table : &table->cells[static_cast<std::size_t>(id - 1)];
     }
 
-    std::shared_ptr<State> state_;
     std::size_t table_;
 };
 
 // The surface: the system's own object for it, with the painted items as its first children.
-class SurfaceObject : public Forwarding {
+class SurfaceObject : public PaintedObject {
 public:
-    SurfaceObject(IAccessible* standard, std::shared_ptr<State> state)
-        : Forwarding(standard), state_(std::move(state))
-    {
-    }
+    using PaintedObject::PaintedObject;
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
     {
@@ -451,27 +450,6 @@ public:
         *out = new TableObject(state_, static_cast<std::size_t>(id - 1));
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
-    {
-        const AccessibleItem* item = Painted(child);
-        return item ? state_->Name(*item, name) : Forwarding::get_accName(child, name);
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
-    {
-        const AccessibleItem* item = Painted(child);
-        return item ? State::Role(*item, role) : Forwarding::get_accRole(child, role);
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
-    {
-        const AccessibleItem* item = Painted(child);
-        return item ? state_->StateOf(*item, state) : Forwarding::get_accState(child, state);
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
-    {
-        const AccessibleItem* item = Painted(child);
-        return item ? state_->Location(*item, left, top, width, height)
-                    : Forwarding::accLocation(left, top, width, height, child);
-    }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
         return Painted(child) ? DISP_E_MEMBERNOTFOUND : Forwarding::get_accValue(child, value);
@@ -488,20 +466,20 @@ public:
     {
         return Painted(start) ? E_NOTIMPL : Forwarding::accNavigate(direction, start, end);
     }
-    // The windowed controls lie above every painted item; of those, a later one lies over an
-    // earlier one.
+    // The windowed controls lie above every painted item, which the core finds on top of each
+    // other.
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override
     {
         const HRESULT answer = Forwarding::accHitTest(x, y, child);
         if (answer != S_OK || !child || child->vt != VT_I4 || child->lVal != CHILDID_SELF || !state_->events)
             return answer;
-        const auto& items = state_->Items();
-        if (const long id = state_->At(items, x, y)) {
-            if (items[static_cast<std::size_t>(id - 1)].role == AccessibleRole::Table) {
+        if (const auto place = state_->At(x, y)) {
+            const auto index = static_cast<std::size_t>(place->item);
+            if (state_->Items()[index].role == AccessibleRole::Table) {
                 child->vt = VT_DISPATCH;
-                child->pdispVal = new TableObject(state_, static_cast<std::size_t>(id - 1));
+                child->pdispVal = new TableObject(state_, index);
             } else {
-                SetChild(child, id);
+                SetChild(child, place->item + 1);
             }
         }
         return S_OK;
@@ -510,10 +488,10 @@ public:
 private:
     // A painted item or a cell asked about through the surface; null for the surface itself and
     // its windowed controls.
-    const AccessibleItem* Painted(const VARIANT& child)
+    const AccessibleItem* Painted(const VARIANT& child) override
     {
         const long id = ChildOf(child);
-        return id == CHILDID_SELF || !state_->events ? nullptr : state_->ById(id);
+        return id == CHILDID_SELF ? nullptr : state_->ById(id);
     }
 
     // The windowed controls in their order on the surface, which is the tab order.
@@ -524,8 +502,6 @@ private:
             windows.push_back(child);
         return windows;
     }
-
-    std::shared_ptr<State> state_;
 };
 
 } // namespace

@@ -98,7 +98,7 @@ public:
     void SetExtent(const backend::Size& extent) override;
     void Invalidate(const backend::Rect& box) override;
     void InvalidateAll() override;
-    void Show() override;
+    void Show(bool first) override;
     void Hide() override;
     bool Showing() const override;
     backend::Size ClientSize() const override;
@@ -142,7 +142,6 @@ private:
     HBRUSH background_ = nullptr;
     backend::Size extent_{1, 1};
     int scrollX_ = 0, scrollY_ = 0;
-    bool shownOnce_ = false;
     bool updatingScrollBars_ = false;
     HWND lastFocus_ = nullptr;
     int nextId_ = 100;  // below 100 are IDOK, IDCANCEL and their kin, which no control may be

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace win32backend {
 
@@ -141,10 +140,10 @@ void Win32Window::InvalidateAll()
     InvalidateRect(surface_, nullptr, FALSE);
 }
 
-void Win32Window::Show()
+void Win32Window::Show(bool first)
 {
     // The first showing takes the way the program was started: normal, maximised or minimised.
-    ShowWindow(frame_, std::exchange(shownOnce_, true) ? SW_SHOW : SW_SHOWDEFAULT);
+    ShowWindow(frame_, first ? SW_SHOWDEFAULT : SW_SHOW);
     UpdateWindow(frame_);
 }
 

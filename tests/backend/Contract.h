@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contract {
@@ -42,9 +43,10 @@ protected:
         window->SetExtent(extent);
     }
 
+    // As the core shows it: the first showing said so.
     void ShowWindow()
     {
-        window->Show();
+        window->Show(!std::exchange(shownBefore, true));
         probe::Activate(*window);
         Settle();
     }
@@ -56,7 +58,7 @@ protected:
         params.kind = kind;
         params.name = name;
         params.bounds = bounds;
-        params.font = {"MS Sans Serif", backend::Face::Dialog, -11};
+        params.font = CoreFont("MS Sans Serif", -11);
         params.enabled = enabled;
         params.visible = visible;
         params.text = kind == backend::ControlKind::Button ? name : "";
@@ -112,6 +114,7 @@ protected:
 
     ScriptedCore core;
     std::unique_ptr<backend::Window> window;
+    bool shownBefore = false;
     std::vector<std::unique_ptr<backend::ControlPeer>> peers;
     std::vector<std::string> names;
     std::vector<std::string> pressed;

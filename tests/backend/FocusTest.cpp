@@ -31,7 +31,7 @@ protected:
         SetTabOrder({"Button1", "Memo1", "Edit2", "Edit1", "Button2"});
         // As the core gives it once the window shows: to the first control in tab order that can
         // take it.
-        window->Show();
+        window->Show(true);
         core.focus.FocusFirst();
         probe::Activate(*window);
         Settle();

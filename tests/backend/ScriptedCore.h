@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The core's resolution of a layout's face (BackendTypes.h, not included: the system's headers
+// take some of the colour names it brings for their own).
+void ResolveFace(backend::Font& font);
+
 namespace contract {
 
 inline constexpr backend::Colour kBackground{0, 0, 128};
@@ -43,9 +47,20 @@ inline Painted Circle(backend::Rect box, backend::Colour fill)
     return {Painted::Ellipse, box, {true, kBlack, 1}, {true, fill}, {}, {}, {}};
 }
 
+// A font as the core gives it, its face resolved.
+inline backend::Font CoreFont(std::string name, int height, bool bold = false)
+{
+    backend::Font font;
+    font.name = std::move(name);
+    font.height = height;
+    font.bold = bold;
+    ResolveFace(font);
+    return font;
+}
+
 inline Painted Words(backend::Rect box, std::string text, backend::Colour colour, int height = -24)
 {
-    return {Painted::Text, box, {}, {}, std::move(text), {"Arial", backend::Face::Named, height, 1, true}, colour};
+    return {Painted::Text, box, {}, {}, std::move(text), CoreFont("Arial", height, true), colour};
 }
 
 // What the core would be: it paints the background and the list, gives the first focus, and keeps

@@ -64,7 +64,7 @@ TEST_F(Sequence, AWindowShowsAtOnceAndTakesTheFocusGivenThen)
 {
     window->Hide();
     EXPECT_FALSE(window->Showing()) << "hiding a window never shown shows it";
-    window->Show();
+    window->Show(true);
     EXPECT_TRUE(window->Showing());
     Peer("Memo1")->SetFocus();
     probe::Activate(*window);
@@ -81,7 +81,7 @@ TEST_F(Sequence, AWindowShowsAtOnceAndTakesTheFocusGivenThen)
     params.frame = {60, 60, 200, 150};
     params.background = kBackground;
     std::unique_ptr<backend::Window> second = backend::Toolkit().NewWindow(params, secondCore);
-    second->Show();
+    second->Show(true);
     EXPECT_TRUE(second->Showing());
     EXPECT_FALSE(window->Showing());
     second.reset();

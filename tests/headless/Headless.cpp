@@ -94,7 +94,7 @@ bool Peer::HasFocus() const
 
 Window::~Window() = default;
 
-void Window::Show()
+void Window::Show(bool)
 {
     showing_ = true;
 }

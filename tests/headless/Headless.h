@@ -49,7 +49,7 @@ public:
     void SetExtent(const backend::Size&) override {}
     void Invalidate(const backend::Rect&) override {}
     void InvalidateAll() override {}
-    void Show() override;
+    void Show(bool first) override;
     void Hide() override { showing_ = false; }
     bool Showing() const override { return showing_; }
     backend::Size ClientSize() const override

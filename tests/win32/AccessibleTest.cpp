@@ -89,7 +89,7 @@ TEST_F(Accessible, ObjectsOutliveTheirWindow)
     backend::WindowParams params;
     params.frame = {40, 40, 300, 200};
     std::unique_ptr<backend::Window> window = backend::Toolkit().NewWindow(params, core);
-    window->Show();
+    window->Show(true);
     Settle();
     const HWND surface = win32backend::WindowOf(window.get())->Surface();
     long count = -1;

@@ -49,7 +49,7 @@ protected:
         params.kind = ControlKind::Button;
         params.name = "Button1";
         params.bounds = kOurs;
-        params.font = {"MS Sans Serif", backend::Face::Dialog, -16, 1, true};
+        params.font = CoreFont("MS Sans Serif", -16, true);
         params.textColour = kRed;
         params.text = "Speler 1";
         peers.push_back(window->NewControl(params));

@@ -17,7 +17,14 @@ var tornakelPage = {
     controls: {},
     box: null,      // the box's parts, made at its first use
     boxOpen: false,
-    waiting: false,  // the program waits for the page to ready a sound (media-library.js)
+    waiting: false,  // the program waits for the page (a sound readied, the page's files): wait()
+    // What came for the program while it waited, kept for when it is done: the window's presses
+    // and Tabs, and the page's notices. A desktop program busy in a call takes the input that came
+    // meanwhile once the call is done, in order; so does this one, rather than have a press come to
+    // nothing, or run a second handler inside the one that waits.
+    pending: [],
+    // How many presses are kept at most: a player makes a few in a wait of a second or two.
+    pendingLimit: 16,
     audio: null,
 
     colour: function(rgb) {
@@ -29,6 +36,74 @@ var tornakelPage = {
       element.style.top = top + 'px';
       element.style.width = width + 'px';
       element.style.height = height + 'px';
+    },
+
+    // The program waits for the page from wait(true) to wait(false), and what comes for it
+    // meanwhile is kept and handed over after.
+    wait: function(on) {
+      WebPage.waiting = on;
+      WebPage.showBusy();
+      // Once the program, woken, has gone back to the page's loop (or into its next wait).
+      if (!on && WebPage.pending.length) setTimeout(WebPage.deliver, 0);
+    },
+
+    // The windows say they are busy (to a screen reader, and to whoever waits for them to be done)
+    // while the program waits or input is still to be taken.
+    showBusy: function() {
+      var busy = WebPage.waiting || WebPage.pending.length > 0;
+      for (var id in WebPage.windows) {
+        if (busy) WebPage.windows[id].block.setAttribute('aria-busy', 'true');
+        else WebPage.windows[id].block.removeAttribute('aria-busy');
+      }
+    },
+
+    // The box is closed, and the program not yet woken from it: the browser says so a moment later.
+    boxClosing: function() {
+      return WebPage.boxOpen && !WebPage.box.dialog.open;
+    },
+
+    // Calls `call` into the program now, or once it no longer waits, after what came before. A
+    // player's input (`input`) goes nowhere while a box is open, also when the box opened after
+    // the press (the box has the input then, as on a desktop), nor beyond pendingLimit; input that
+    // comes as the box closes is taken once the program goes on from it.
+    whenFree: function(call, input) {
+      if (input && WebPage.boxOpen && !WebPage.boxClosing()) return;
+      if (!WebPage.waiting && !(input && WebPage.boxOpen) && !WebPage.pending.length) {
+        call();
+        return;
+      }
+      if (input && WebPage.pending.filter(function(p) { return p.input; }).length >= WebPage.pendingLimit) return;
+      WebPage.pending.push({call: call, input: !!input});
+      WebPage.showBusy();
+    },
+
+    deliver: function() {
+      while (WebPage.pending.length && !WebPage.waiting) {
+        var next = WebPage.pending[0];
+        if (next.input && WebPage.boxOpen) {
+          if (WebPage.boxClosing()) return;
+          WebPage.pending.shift();
+          continue;
+        }
+        WebPage.pending.shift();
+        next.call();
+      }
+      WebPage.showBusy();
+    },
+
+    // A press of button `id`, taken when it comes to the program: a button that has since been
+    // disabled, hidden or removed takes none, as on a desktop.
+    press: function(id) {
+      WebPage.whenFree(function() {
+        var record = WebPage.controls[id];
+        if (record && !record.element.disabled && !record.element.hidden) _web_pressed(id);
+      }, true);
+    },
+
+    tab: function(win, backwards) {
+      WebPage.whenFree(function() {
+        if (WebPage.windows[win.id] === win) _web_tab(win.id, backwards);
+      }, true);
     },
 
     windowOf: function(control) {
@@ -215,6 +290,7 @@ var tornakelPage = {
       box.dialog.addEventListener('close', function() {
         WebPage.boxOpen = false;
         WebPage.restoreFocus();
+        if (WebPage.pending.length) setTimeout(WebPage.deliver, 0);
         wakeUp();
       }, {once: true});
       WebPage.boxOpen = true;
@@ -231,10 +307,10 @@ var tornakelPage = {
     return Asyncify.handleSleep(function(wakeUp) {
       var coming = Module['filesComing'];
       if (!coming) return wakeUp();
-      WebPage.waiting = true;
+      WebPage.wait(true);
       // A file that could not be stored is not in the folder, and the Open says so.
       function done() {
-        WebPage.waiting = false;
+        WebPage.wait(false);
         wakeUp();
       }
       coming.then(done, done);
@@ -319,10 +395,10 @@ var tornakelPage = {
     block.addEventListener('keydown', function(event) {
       if (WebPage.boxOpen) return;
       // Tab goes to the core, which says where the focus goes; the key reaches no control. While
-      // the program waits for a sound to open, it moves nothing.
+      // the program waits for the page, it goes once the wait is over.
       if (event.key === 'Tab') {
         event.preventDefault();
-        if (!WebPage.waiting) _web_tab(id, event.shiftKey ? 1 : 0);
+        WebPage.tab(win, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
         // The window holds the focus: keys type and press nothing, and do not scroll it.
         event.preventDefault();
@@ -349,7 +425,7 @@ var tornakelPage = {
         for (var key in WebPage.windows) {
           if (WebPage.windows[key].block.style.display === 'none') continue;
           event.preventDefault();
-          if (!WebPage.waiting) _web_tab(Number(key), event.shiftKey ? 1 : 0);
+          WebPage.tab(WebPage.windows[key], event.shiftKey ? 1 : 0);
           return;
         }
       });
@@ -575,14 +651,13 @@ var tornakelPage = {
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
       element.addEventListener('click', function() {
-        if (WebPage.boxOpen) return;
         // A desktop's button takes the focus as it is pressed; Safari, and Firefox on macOS, leave
         // the focus where it was (in the entry box), and a box would give it back there.
-        if (document.activeElement !== element && !element.disabled) {
+        if (!WebPage.boxOpen && document.activeElement !== element && !element.disabled) {
           element.focus({preventScroll: true});
           WebPage.noteFocus(win);
         }
-        if (!WebPage.waiting) _web_pressed(id);
+        WebPage.press(id);
       });
     } else {
       element = document.createElement('div');
@@ -648,7 +723,9 @@ var tornakelPage = {
 
   web_control_later: function(id) {
     setTimeout(function() {
-      if (WebPage.controls[id]) _web_text_due(id);
+      WebPage.whenFree(function() {
+        if (WebPage.controls[id]) _web_text_due(id);
+      });
     }, 0);
   },
 

@@ -8,9 +8,9 @@ var tornakelMedia = {
     var data = HEAPU8.slice(bytes, bytes + size);
     return Asyncify.handleSleep(function(wakeUp) {
       // The program's stack is suspended until the sound is ready: the window's input waits.
-      WebPage.waiting = true;
+      WebPage.wait(true);
       function done(failure) {
-        WebPage.waiting = false;
+        WebPage.wait(false);
         TornakelMedia.lastFailure = failure;
         wakeUp(failure === null ? -1 : lengthBytesUTF8(failure));
       }
@@ -26,7 +26,10 @@ var tornakelMedia = {
   },
 
   web_media_play: function(id) {
-    TornakelMedia.onEnded(function(ended) { _web_media_ended(ended); });
+    // Told as the program's input is: not while it waits for the page.
+    TornakelMedia.onEnded(function(ended) {
+      WebPage.whenFree(function() { _web_media_ended(ended); });
+    });
     TornakelMedia.play(id);
   },
 
@@ -48,4 +51,5 @@ var tornakelMedia = {
 };
 
 tornakelMedia['web_media_open__deps'] = ['$Asyncify', '$WebPage'];
+tornakelMedia['web_media_play__deps'] = ['$WebPage'];
 mergeInto(LibraryManager.library, tornakelMedia);

@@ -19,8 +19,10 @@ var TornakelMedia = (function () {
   const LOUD = 0.001;
   const NO_TEXT = 'Unknown error code';
   // How long an Open waits for a sound to be ready, as a desktop's device waits for its own: a
-  // sound in memory is ready in milliseconds, so one that is not by then fails without a reason.
-  const READY_LIMIT_MS = 5000;
+  // sound in memory is ready in a fraction of a second, so one that is not by then fails without a
+  // reason. WebKit on a busy machine takes up to 5 s for the music's 1 MB (two cores shared by
+  // four pages), so the limit is well beyond that.
+  const READY_LIMIT_MS = 15000;
   // How long a tune's Open waits for the synthesiser to load (its soundfont and its scripts come
   // from the server, which is given up on after ten seconds of silence); it goes on loading
   // meanwhile, for the next tune.

@@ -427,9 +427,11 @@ class WebKit {
   async newPage(viewport, scale = 1) {
     if (scale !== 1) throw new Error('WebKit is driven here on an unscaled display only');
     const {Builder, Capabilities} = need('selenium-webdriver', 'the WebKit driver');
+    // The page may sound without a player's gesture, as in the other engines here: the scenarios
+    // press many a button from the page's own script.
     const capabilities = new Capabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']},
+      'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation', '--autoplay-policy=allow']},
     });
     const driver = await new Builder().usingServer(this.url).withCapabilities(capabilities).build();
     await driver.manage().setTimeouts({script: 300000});

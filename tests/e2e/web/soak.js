@@ -4,7 +4,10 @@
 // the page must take no error, and what the page's scripts and the program hold must not grow
 // (less than 1 MB after the first hundred moves). The moves are made from the page's own script,
 // as fast as the program takes them (each press a click on the button, each box answered by its
-// OK), so that the session is long in moves and short in time.
+// OK), so that the session is long in moves and short in time. While the program waits for the
+// page (a tune or the music being readied, the window busy), the session waits with it, as a
+// player waits for the box that follows a winning move: what is pressed meanwhile is taken after,
+// and would be lost at the box that comes.
 //
 //   TORNAKEL_ENGINE=firefox node tests/e2e/web/soak.js [Moves]
 // The number of moves is TORNAKEL_SOAK_MOVES (10000 unless set).
@@ -41,7 +44,7 @@ function playMoves({from, count, musicEvery}) {
   // The page's turn, as a timer's: the program goes on from a box or a press in timers of its own,
   // which come first.
   const turn = () => new Promise(resolve => setTimeout(resolve, 0));
-  const state = window.tornakelSoak || (window.tornakelSoak = {seed: 12345, wins: 0, draws: 0, music: 0, tunes: 0, again: 0});
+  const state = window.tornakelSoak || (window.tornakelSoak = {seed: 12345, wins: 0, draws: 0, music: 0, tunes: 0, busy: 0});
   const random = n => {
     state.seed = (state.seed * 1103515245 + 12345) % 2147483648;
     return Math.floor(state.seed / 65536) % n;
@@ -51,6 +54,15 @@ function playMoves({from, count, musicEvery}) {
       if (performance.now() > deadline) throw new Error(`waited in vain for ${what}`);
       await new Promise(resolve => setTimeout(resolve, 5));
     }
+  };
+  const busy = () => document.querySelector('.tornakel-window').getAttribute('aria-busy') === 'true';
+  // The program's turn, and then the end of any wait for the page it went into.
+  const taken = async () => {
+    await turn();
+    if (!busy()) return;
+    state.busy += 1;
+    await until(() => !busy(), 'the program to be done waiting for the page', 20000);
+    await turn();
   };
   // Each box is answered with its OK: a win, a draw, a full column (any other is a failure); a
   // won game then begins anew.
@@ -63,7 +75,7 @@ function playMoves({from, count, musicEvery}) {
       if (/gewonnen/.test(text)) won = true;
       if (/Niemand/.test(text)) state.draws += 1;
       box().querySelector('button').click();
-      await turn();
+      await taken();
     }
     return won;
   };
@@ -73,22 +85,17 @@ function playMoves({from, count, musicEvery}) {
         state.wins += 1;
         if (TornakelMedia.devices().some(device => device.state === 'playing')) state.tunes += 1;
         control('Button3').click();
-        await turn();
+        await taken();
       }
       if (move % musicEvery === 0) {
-        // A press that comes while the program still waits for the page (a tune being closed) comes
-        // to nothing, as a player's would: pressed again then.
         const playing = () => {
           const audio = document.querySelector('audio');
           return audio && !audio.paused;
         };
-        for (let press = 0; !playing(); ++press) {
-          if (press === 10) throw new Error('the music does not play');
-          if (box()) throw new Error(`the music gave a box: ${box().textContent}`);
-          if (press) state.again += 1;
-          control('Button4').click();
-          await until(playing, 'the music to play', 1000).catch(() => {});
-        }
+        control('Button4').click();
+        await taken();
+        if (box()) throw new Error(`the music gave a box: ${box().textContent}`);
+        await until(playing, 'the music to play').catch(e => { throw new Error(e.message + JSON.stringify({move, busy: busy(), audio: [...document.querySelectorAll('audio')].map(a => [a.paused, a.readyState, a.currentTime]), devices: TornakelMedia.devices().map(d => [d.id, d.state, d.refused]), ctx: TornakelMedia.context().state})); });
         state.music += 1;
         control('Button5').click();
         await until(() => !document.querySelector('audio'), 'the music to stop');
@@ -98,7 +105,7 @@ function playMoves({from, count, musicEvery}) {
       edit.value = String(1 + random(7));
       edit.dispatchEvent(new Event('input', {bubbles: true}));
       control(`Button${player}`).click();
-      await turn();
+      await taken();
     }
     await answerBoxes();
     return {...state};
@@ -137,8 +144,8 @@ const MB = bytes => (bytes === null ? 'not told' : `${(bytes / 1048576).toFixed(
     const after = await memory(game);
     const seconds = (Date.now() - started) / 1000;
     console.log(`${game.engine}: ${done} moves in ${seconds.toFixed(1)} s, ${state.wins} games won (the tune ` +
-                `heard in ${state.tunes}), ${state.draws} drawn, the music started and stopped ${state.music} times ` +
-                `(pressed again ${state.again} times)`);
+                `heard in ${state.tunes}), ${state.draws} drawn, the music started and stopped ${state.music} times, ` +
+                `the program waited for the page after ${state.busy} presses`);
     for (const key of ['scripts', 'heap', 'memory'])
       console.log(`  ${key}: ${MB(before[key])} after ${WARM_UP} moves, ${MB(after[key])} at the end`);
     // Some hundreds of each in 10,000 moves: a game lasts some twenty moves.

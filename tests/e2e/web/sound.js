@@ -21,9 +21,9 @@ const TUNE_SECONDS = 4.545;
 // the player's idle.
 const TUNE_LATE_SECONDS = 3;
 // A sound counts as silenced at once when the page's output falls silent within this many
-// milliseconds of the press: some 10 ms on a quiet machine (the meter looks back 6 ms, the rest is
-// the page's own turn), more when the page waits for a busy processor. A synthesiser left to let
-// its notes die away takes several times as long.
+// milliseconds of the press, on the sound's clock: some 10 ms on a quiet machine (the meter looks
+// back 6 ms, the rest is the page's own turn), more when the page waits for a busy processor. A
+// synthesiser left to let its notes die away takes several times as long.
 const AT_ONCE_MS = 100;
 
 // Red wins in column 1, yellow meanwhile filling column 2.
@@ -39,22 +39,25 @@ function level(game) {
   return game.page.evaluate(() => TornakelMedia.level());
 }
 
-async function waitForLevel(game, loud, what, timeout = 5000) {
+// A sound starts within milliseconds; WebKit under test may hold the page's sound back for a
+// second or two as an audio element joins it, more on a busy machine.
+async function waitForLevel(game, loud, what, timeout = 15000) {
   await game.page.waitForFunction(loud => (TornakelMedia.level() > 0.01) === loud, loud, {timeout, polling: 10})
     .catch(() => assert.fail(what));
 }
 
 // How long the page's output takes to fall silent after the control `name` is pressed, in
-// milliseconds of the page's clock.
+// milliseconds of the sound's clock: how much sound is sent after the press.
 async function silencedAfter(game, name) {
   await game.page.evaluate(name => {
     window.silencedAfter = null;
     document.querySelector(`.tornakel-window [data-name="${name}"]`).addEventListener('click', () => {
-      const pressed = performance.now();
+      const clock = TornakelMedia.context();
+      const pressed = clock.currentTime;
       window.playingAtPress = TornakelMedia.devices().some(device => device.state === 'playing');
       const poll = () => {
         if (TornakelMedia.level() === 0)
-          window.silencedAfter = performance.now() - pressed;
+          window.silencedAfter = (clock.currentTime - pressed) * 1000;
         else
           setTimeout(poll, 2);
       };
@@ -62,7 +65,7 @@ async function silencedAfter(game, name) {
     }, {capture: true, once: true});
   }, name);
   await game.control(name).click();
-  await game.page.waitForFunction(() => window.silencedAfter !== null, null, {timeout: 2000})
+  await game.page.waitForFunction(() => window.silencedAfter !== null, null, {timeout: 10000})
     .catch(() => assert.fail(`the sound goes on after ${name} is pressed`));
   assert.equal(await game.page.evaluate(() => window.playingAtPress), true, `a sound plays when ${name} is pressed`);
   return game.page.evaluate(() => window.silencedAfter);
@@ -77,18 +80,29 @@ const scenarios = {
   async MusicButtons(open) {
     const game = await open();
     await game.started();
+    // Each audio element numbered as it begins to play.
+    await game.page.evaluate(() => {
+      let elements = 0;
+      document.addEventListener('playing', event => {
+        if (event.target.tornakelNumber === undefined) event.target.tornakelNumber = elements++;
+      }, true);
+    });
     await game.control('Button4').click();
     await waitForLevel(game, true, 'the music sounds after "Wil je naar muziek luisteren tijdens het spel?"');
     const [playing] = await music(game);
     assert.deepEqual({file: playing.file, paused: playing.paused}, {file: 'vrolijk.mp3', paused: false});
     await game.page.waitForFunction(() => document.querySelector('audio').currentTime > 0.3);
 
-    // Pressed again, the music starts afresh in the one audio element.
+    // Pressed again, the music starts afresh in the one audio element: where the element began
+    // to play is the file's start (its position may run ahead of what is heard, as in WebKit,
+    // whose element fills the page's sound with a second or so of what follows at once).
     await game.control('Button4').click();
     await game.page.waitForFunction(() => {
       const audio = document.querySelectorAll('audio');
-      return audio.length === 1 && !audio[0].paused && audio[0].currentTime < 0.3;
+      return audio.length === 1 && !audio[0].paused && audio[0].tornakelNumber === 1 && audio[0].played.length > 0;
     });
+    const began = await game.page.evaluate(() => document.querySelector('audio').played.start(0));
+    assert.ok(began < 0.3, `the music began again ${began} s into the file`);
 
     const silenced = await silencedAfter(game, 'Button5');
     assert.ok(silenced < AT_ONCE_MS, `"Stoppen met musiek?" silenced the music in ${silenced} ms`);
@@ -100,32 +114,41 @@ const scenarios = {
     assert.equal(await level(game), 0);
   },
 
-  // While the music opens, the program waits for the page: a press then comes to nothing, where it
-  // would have run a second handler inside the first.
+  // While the music opens, the program waits for the page: a press then is taken once the music
+  // plays, as a desktop takes a press made while it is busy, rather than lost or run inside the
+  // music's button's handler.
   async PressWhileTheMusicOpens(open) {
     const game = await open();
     await game.started();
     await game.page.evaluate(() => {
       document.querySelector('.tornakel-window [data-name="Button4"]').click();
+      window.busyAtPress = document.querySelector('.tornakel-window').getAttribute('aria-busy');
       document.querySelector('.tornakel-window [data-name="Button1"]').click();
     });
+    assert.equal(await game.page.evaluate(() => window.busyAtPress), 'true', 'the program waits for the music');
+    // Player 1's empty box, said once the music has opened.
+    await game.box();
+    assert.deepEqual((await music(game)).map(({file, paused}) => ({file, paused})), [{file: 'vrolijk.mp3', paused: false}],
+                     'the music plays as the box shows');
+    await game.answer('Geef een getal in!');
     await waitForLevel(game, true, 'the music sounds');
-    assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
     await game.move(1, '4');
     await game.waitForCells(['.......', '.......', '.......', '.......', '.......', '...R...']);
   },
 
   // The page starts before its sounds are in: a music button pressed meanwhile waits for the file,
-  // rather than finding none, and the window's input waits with it.
+  // rather than finding none, and the window's input waits with it, to be taken after.
   async MusicBeforeItsFile(open) {
     const game = await open({held: ['vrolijk.mp3']});
     await game.started();
     await game.control('Button4').click();
     assert.equal(await game.boxOpen(), false, 'the music found no file');
     await game.control('Button1').click();
+    await game.page.waitForTimeout(300);
+    assert.equal(await game.boxOpen(), false, 'the press is not taken while the program waits');
     game.server.release();
+    await game.answer('Geef een getal in!');
     await waitForLevel(game, true, 'the music sounds once its file is in');
-    assert.equal(await game.boxOpen(), false, 'the empty box of player 1 was not taken');
   },
 
   // A server that never answers for the music's file: the page gives up on it after ten seconds

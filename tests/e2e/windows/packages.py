@@ -7,7 +7,7 @@
                                from the Start-menu entry, and uninstalls silently
 
 A game started where its files are opens its window with no error box before it.
-TORNAKEL_WINE_STATE names the Wine world's folder (the build's wine/).
+TORNAKEL_WINE_STATE names the Wine world's folder (the build's wine-players/).
 """
 
 import os

@@ -4,7 +4,7 @@ shares where the screens agree and a few of its own where Windows shows more.
 
 Run one scenario:   tests/e2e/windows/scenarios.py StartUp
 TORNAKEL_PROGRAM names tornakel.exe, TORNAKEL_ASSETS the folder with its files and
-TORNAKEL_WINE_STATE the Wine world's folder (the build's wine/). A failing scenario leaves the
+TORNAKEL_WINE_STATE the Wine world's folder (the build's wine-players/). A failing scenario leaves the
 last screen as wine-<scenario>.png in the current folder.
 """
 

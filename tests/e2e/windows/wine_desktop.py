@@ -1,7 +1,7 @@
 """The end-to-end driver every desktop shares (tests/e2e/desktop.py), pointed at the Windows
 program under Wine.
 
-The program runs in the Wine world that tools/wine-run keeps for the Windows build's tests (its
+The program runs in a Wine world that tools/wine-run keeps for the Windows build's scenarios (its
 prefix, its X server), so the scenarios share one screen and take turns on it. The board, the
 controls and the boxes are found on that screen exactly as on Linux, the players' buttons among
 them: "Speler 1" red and "Speler 2" dark when enabled, both grey when not.

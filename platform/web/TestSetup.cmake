@@ -1,9 +1,10 @@
 # How the browser build's test programs run. Included by tests/CMakeLists.txt before any suite is
 # added, with tests/ as the current folder. The rules' and the core's run under Node on the
 # machine's own files (tests/web/Node.cmake); the suites that show windows, the backend contract
-# and the game's window, run each program whole in a page of headless Chromium
-# (tests/e2e/web/program.js), through the probe in tests/probe/web, with the game's files built
-# into the program where the tests look for them.
+# and the game's window, run each program whole in a page of each browser engine
+# (tests/e2e/web/program.js; web.backend.chromium, web.window.webkit, each labelled with its
+# engine), through the probe in tests/probe/web, with the game's files built into the program
+# where the tests look for them.
 include(${CMAKE_CURRENT_SOURCE_DIR}/web/Node.cmake)
 set(window_suite_link_options -sEXIT_RUNTIME=1 "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
     "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets")
@@ -11,3 +12,24 @@ set(window_suite_runner ${TORNAKEL_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/web/pro
 set(window_suite_properties TIMEOUT 900)
 set(window_suite_environment
     "TORNAKEL_SITE=${CMAKE_BINARY_DIR}/site;NODE_PATH=${PROJECT_SOURCE_DIR}/node_modules;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/support/fonts.conf;LC_ALL=C.UTF-8")
+# The engines the page's tests play in (all three unless the configure says fewer).
+set(TORNAKEL_WEB_ENGINES chromium firefox webkit CACHE STRING "The browser engines the page's tests play in: chromium, firefox, webkit")
+set(window_suite_variants ${TORNAKEL_WEB_ENGINES})
+set(window_suite_variant_variable TORNAKEL_ENGINE)
+# Cases not run for now in one engine (program.js leaves them out and names them), each for what
+# the page does otherwise there: in Firefox, Enter in the memo leaves an empty block of its own
+# after the line, which the next key does not fill, so the memo reads "ab" where "a", Enter, "b"
+# were typed; in WebKit a button disabled or hidden while it has the focus keeps the keys from the
+# page, so Tab no longer goes on from it, and its scroll bars are drawn over the window's inside,
+# taking no room of it, and a control reached by Tab is scrolled short of its whole box.
+set(window_suite_pending_firefox Keys.EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)
+set(window_suite_pending_webkit Keys.AControlDisabledOrHiddenWithTheFocusLeavesItWithNoControlUntilTab
+    Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
+    Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether
+    Scrolling.TabToAControlBeyondTheVisiblePartScrollsItIntoView)
+foreach(engine IN LISTS window_suite_variants)
+    if(window_suite_pending_${engine})
+        list(JOIN window_suite_pending_${engine} : pending)
+        set(window_suite_variant_environment_${engine} "TORNAKEL_PENDING=${pending}")
+    endif()
+endforeach()

@@ -266,7 +266,8 @@ class FirefoxPage {
   click(x, y) { return this.page.mouse.click(x, y); }
 
   async press(name) {
-    const names = {Space: ' '};
+    // BiDi has one Enter key, the one puppeteer sends for 'Enter'.
+    const names = {Space: ' ', NumpadEnter: 'Enter'};
     const keys = keysOf(name).map(key => names[key] || (key.length === 1 ? key.toLowerCase() : key));
     const last = keys.pop();
     for (const key of keys) await this.page.keyboard.down(key);
@@ -354,7 +355,9 @@ class WebKitPage {
   }
 
   key(name) {
-    const names = {Tab: this.Key.TAB, Space: this.Key.SPACE, Enter: this.Key.ENTER, Shift: this.Key.SHIFT,
+    // WebDriver's Return is the main keyboard's Enter, its Enter the keypad's.
+    const names = {Tab: this.Key.TAB, Space: this.Key.SPACE, Enter: this.Key.RETURN, NumpadEnter: this.Key.ENTER,
+                   Shift: this.Key.SHIFT,
                    Control: this.Key.CONTROL, Backspace: this.Key.BACK_SPACE, Escape: this.Key.ESCAPE};
     return names[name] || (name.length === 1 ? name.toLowerCase() : name);
   }

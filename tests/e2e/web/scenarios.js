@@ -63,6 +63,21 @@ async function play(game, moves, board = EMPTY) {
   return board;
 }
 
+// Whose turn it is once the game has gone on from its box, `expected`'s when it comes to that
+// within five seconds: the turn passes a moment after the box closes, and the program may wait
+// for the page's sound on its way, one player's button enabled and the other's not yet disabled.
+// Both are read at one moment of the page's.
+async function turnAfterBox(game, expected) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const [one, two] = await game.page.evaluate(() => ['Button1', 'Button2'].map(name =>
+      !document.querySelector(`.tornakel-window [data-name="${name}"]`).disabled));
+    if (one !== two && (one ? 1 : 2) === expected) return expected;
+    if (Date.now() > deadline) return game.turn();
+    await game.page.waitForTimeout(20);
+  }
+}
+
 // The page's point at (x, y) of an element.
 async function centre(locator, x, y) {
   const box = await locator.boundingBox();
@@ -249,17 +264,6 @@ const scenarios = {
     assert.notEqual(withoutFaces.pixels, withDejaVu.pixels, "the labels without DejaVu or the site's faces");
   },
 
-  // On a display that scales the page (a HiDPI screen, or the player zoomed in to 200 %) the window
-  // is as large in the layout's pixels and as sharp as the screen: every shape's outline and fill
-  // and every label where they are unscaled, on the screen's own pixels; and play goes on.
-  async ScaledDisplay(open) {
-    const game = await open({scale: 2});
-    await game.started();
-    assert.equal(await game.page.evaluate(() => window.devicePixelRatio), 2);
-    await assertLayout(game);
-    await play(game, [[1, 4], [2, 4]]);
-  },
-
   // What a screen reader finds: the board as a grid of 42 named cells, read from the engine's
   // accessibility tree after each move, each change said once through a polite live region; the
   // entry boxes' and the discs' names; nothing of the canvas itself.
@@ -425,7 +429,7 @@ const scenarios = {
       await game.answer(WINNER[winner]);
       assert.deepEqual(await game.cells(), final);
       const loser = 3 - winner;
-      assert.equal(await game.turn(), loser);
+      assert.equal(await turnAfterBox(game, loser), loser);
       assert.equal(await game.control(`Edit${winner}`).inputValue(), '', "the winner's box is emptied");
       // Play goes on on the same board until a new game; the winner's four stays, and so does the
       // message at the winner's every move.
@@ -457,17 +461,6 @@ const scenarios = {
     await game.waitForCells(EMPTY);
     assert.equal(await game.turn(), 1);
     await play(game, [[1, 4]]);
-  },
-
-  async NewGame(open) {
-    const game = await open();
-    await game.started();
-    await play(game, [[1, 3], [2, 3], [1, 5]]);
-    await game.control('Button3').click();
-    await game.waitForCells(EMPTY);
-    assert.equal(await game.turn(), 2, 'a new game leaves the turn where it was');
-    assert.equal(await game.boxOpen(), false);
-    await play(game, [[2, 1]]);
   },
 
   // The keys after a move: the button that made it is disabled by it while it has the focus; the

@@ -1,8 +1,10 @@
-// The tests' probe in the browser: the test program runs whole in a page of headless Chromium
-// (tests/e2e/web/program.js), with its stack suspended while it waits for the page. The page's
-// loop turns while it waits; keys are the browser's own, pressed by the runner as a keyboard
-// presses them; the pixels are the canvas's; the box is read from the page and its OK pressed
-// there; and the surface is read from the browser's accessibility tree, as a screen reader reads
+// The tests' probe in the browser: the test program runs whole in a page of one of the browser
+// engines (tests/e2e/web/program.js), with its stack suspended while it waits for the page. The
+// page's loop turns while it waits; keys are the browser's own, pressed by the runner as a
+// keyboard presses them; the pixels are the canvas's; the box is read from the page and its OK
+// pressed there; and the surface is read as a screen reader reads it: from Chromium's
+// accessibility tree, with WebKit's own role and name of each element (WebDriver's computed ones),
+// and in Firefox, whose driver reaches no tree to list, from the page's ARIA as its elements carry
 // it.
 
 #include "Probe.h"
@@ -47,14 +49,16 @@ EM_ASYNC_JS(void, probe_type, (const char* text), { await window.tornakelProbe.t
 EM_JS(int, probe_answer_length, (), { return lengthBytesUTF8(Module.probeAnswer || ""); });
 EM_JS(void, probe_answer, (char* buffer, int size), { stringToUTF8(Module.probeAnswer || "", buffer, size); });
 
-// The window's surface as the browser's accessibility tree has it, one line an item.
+// The window's surface as a reader has it, one line an item; the runner reads the window the
+// program marked.
 EM_ASYNC_JS(void, probe_read_surface, (int id), {
-    const block = WebPage.windows[id].block;
     document.querySelectorAll("[data-probe]").forEach(element => element.removeAttribute("data-probe"));
-    block.dataset.probe = "";
+    WebPage.windows[id].block.dataset.probe = "";
     Module.probeAnswer = await window.tornakelProbe.surface();
 });
 EM_ASYNC_JS(void, probe_name_at, (int id, int x, int y), {
+    document.querySelectorAll("[data-probe]").forEach(element => element.removeAttribute("data-probe"));
+    WebPage.windows[id].block.dataset.probe = "";
     const surface = WebPage.windows[id].surface.getBoundingClientRect();
     Module.probeAnswer = await window.tornakelProbe.nameAt(surface.x + x, surface.y + y);
 });
@@ -119,18 +123,23 @@ EM_JS(int, probe_control_text, (int control), {
 
 // Pixels at the layout's: a display that scales the page has more of them, and the top left one
 // of each stands for it. The surface's are the canvas's, whatever of it the window shows; what
-// the window's client area shows on the screen, controls and all, is the runner's screenshot.
+// the window's client area shows on the screen, controls and all, is the runner's screenshot, of
+// that box or of the whole viewport, as the engine's driver takes it.
 EM_ASYNC_JS(int, probe_grab, (int id, int shown, int* size), {
     const win = WebPage.windows[id];
-    const scale = window.devicePixelRatio || 1;
-    let data, stride, width, height;
+    let data, stride, width, height, scale = window.devicePixelRatio || 1, left = 0, top = 0;
     if (shown) {
         const block = win.block.getBoundingClientRect();
-        const left = block.left + win.block.clientLeft, top = block.top + win.block.clientTop;
+        const x = block.left + win.block.clientLeft, y = block.top + win.block.clientTop;
         width = Math.min(win.block.clientWidth, win.width - win.block.scrollLeft);
         height = Math.min(win.block.clientHeight, win.height - win.block.scrollTop);
-        const png = await window.tornakelProbe.screenshot(left, top, width, height);
-        const image = await createImageBitmap(await (await fetch("data:image/png;base64," + png)).blob());
+        const shot = await window.tornakelProbe.screenshot(x, y, width, height);
+        const image = await createImageBitmap(await (await fetch("data:image/png;base64," + shot.png)).blob());
+        scale = shot.whole ? image.width / innerWidth : image.width / width;
+        if (shot.whole) {
+            left = x;
+            top = y;
+        }
         const canvas = new OffscreenCanvas(image.width, image.height);
         const context = canvas.getContext("2d");
         context.drawImage(image, 0, 0);
@@ -146,7 +155,7 @@ EM_ASYNC_JS(int, probe_grab, (int id, int shown, int* size), {
     const pixels = _malloc(Math.max(width * height, 1) * 4);
     for (let y = 0; y < height; ++y)
         for (let x = 0; x < width; ++x) {
-            const at = (Math.round(y * scale) * stride + Math.round(x * scale)) * 4;
+            const at = (Math.round((top + y) * scale) * stride + Math.round((left + x) * scale)) * 4;
             const value = at + 2 < data.length ? (data[at] << 16) | (data[at + 1] << 8) | data[at + 2] : 0x010203;
             HEAPU32[(pixels >> 2) + y * width + x] = value;
         }
@@ -227,8 +236,8 @@ const char* KeyName(Key key)
 
 } // namespace
 
-// A page's window stands in the page: it has no frame to be resized or closed by. The browser's
-// accessibility tree is read from outside the program, which hears no announcements itself (the
+// A page's window stands in the page: it has no frame to be resized or closed by. In every
+// engine the surface is read from outside the program, which hears no announcements itself (the
 // scenarios in tests/e2e/web read the live region as a reader does), and is the page's, made
 // when the window shows, not asked of the program when a reader reads. The page paints the
 // window's canvas whole, a frame at a time. The program's stack is suspended while a box stands,

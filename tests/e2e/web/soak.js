@@ -95,7 +95,11 @@ function playMoves({from, count, musicEvery}) {
         control('Button4').click();
         await taken();
         if (box()) throw new Error(`the music gave a box: ${box().textContent}`);
-        await until(playing, 'the music to play').catch(e => { throw new Error(e.message + JSON.stringify({move, busy: busy(), audio: [...document.querySelectorAll('audio')].map(a => [a.paused, a.readyState, a.currentTime]), devices: TornakelMedia.devices().map(d => [d.id, d.state, d.refused]), ctx: TornakelMedia.context().state})); });
+        await until(playing, 'the music to play').catch(error => {
+          // What the page's devices say of it, for the report.
+          const devices = TornakelMedia.devices().map(device => device.state + (device.refused ? ` (${device.refused})` : ''));
+          throw new Error(`${error.message} at move ${move}: the devices ${devices.join(', ')}`);
+        });
         state.music += 1;
         control('Button5').click();
         await until(() => !document.querySelector('audio'), 'the music to stop');

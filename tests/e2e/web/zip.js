@@ -59,6 +59,8 @@ run({
     assert.equal(await game.boxOpen(), false, 'no box at start: the files are all there');
     await game.page.waitForFunction(() => TornakelMedia.synthesiserReady(), null, {timeout: 30000});
     await game.control('Button4').click();
-    await game.page.waitForFunction(() => TornakelMedia.level() > 0.01, null, {timeout: 5000});
+    // WebKit on a busy machine takes seconds to ready the music, and may hold its sound back
+    // for a second or two more as the music joins it.
+    await game.page.waitForFunction(() => TornakelMedia.level() > 0.01, null, {timeout: 15000});
   },
 }).finally(() => fs.rmSync(folder, {recursive: true, force: true}));

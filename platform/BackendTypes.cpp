@@ -1,9 +1,16 @@
 #include "BackendTypes.h"
 
+#include <algorithm>
+
 backend::Colour ToColour(TColor color)
 {
     const TRgb rgb = ColorToRGB(color);
     return {rgb.red, rgb.green, rgb.blue};
+}
+
+backend::Size backend::WindowParams::DrawnInside() const
+{
+    return {std::max(frame.width - DesignFrameWidth, 1), std::max(frame.height - DesignFrameHeight, 1)};
 }
 
 void ResolveFace(backend::Font& font)

@@ -227,6 +227,9 @@ struct WindowParams {
     std::string name;
     std::string caption;
     Rect frame;  // the layout's Left, Top, Width and Height: place and size, frame included
+    // The inside as the layout drew it, within the frame it was drawn with (at least a pixel each
+    // way): what a desktop that draws no frame, or none known yet, shows.
+    Size DrawnInside() const;
     double opacity = 1.0;
     Colour background;
 };

@@ -83,7 +83,7 @@ public:
     FormWindow(backend::WindowEvents& events, QColor background);
     FormSurface* surface() const { return surface_; }
     // The layout's size of the window, its frame included.
-    void SetOuterSize(QSize outer);
+    void SetOuterSize(const backend::WindowParams& params);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

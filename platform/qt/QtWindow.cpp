@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 
 namespace qtbackend {
 
@@ -73,13 +72,13 @@ FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
     viewport()->setAutoFillBackground(true);
 }
 
-void FormWindow::SetOuterSize(QSize outer)
+void FormWindow::SetOuterSize(const backend::WindowParams& params)
 {
     // Until the desktop has framed the window, the frame the layout was drawn with stands in.
-    outer_ = outer;
+    outer_ = QSize(params.frame.width, params.frame.height);
     fittedTo_ = QMargins();
-    sizedTo_ = QSize(std::max(outer.width() - backend::DesignFrameWidth, 1),
-                     std::max(outer.height() - backend::DesignFrameHeight, 1));
+    const backend::Size inside = params.DrawnInside();
+    sizedTo_ = QSize(inside.width, inside.height);
     resize(sizedTo_);
 }
 
@@ -121,7 +120,7 @@ QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& e
     window_->setWindowTitle(ToQString(params.caption));
     window_->setObjectName(ToQString(params.name));
     window_->move(params.frame.left, params.frame.top);
-    window_->SetOuterSize(QSize(params.frame.width, params.frame.height));
+    window_->SetOuterSize(params);
     window_->setWindowOpacity(params.opacity);
 }
 

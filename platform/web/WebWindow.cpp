@@ -8,7 +8,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <map>
 
 namespace webbackend {
@@ -33,9 +32,9 @@ WebWindow::WebWindow(const backend::WindowParams& params, backend::WindowEvents&
     windows[id_] = this;
     // The page is the desktop, the block the window's inside: the layout's size without the frame
     // it was drawn with.
-    web_window_new(id_, params.name.c_str(), params.caption.c_str(),
-                   std::max(params.frame.width - backend::DesignFrameWidth, 1),
-                   std::max(params.frame.height - backend::DesignFrameHeight, 1), Rgb(params.background));
+    const backend::Size inside = params.DrawnInside();
+    web_window_new(id_, params.name.c_str(), params.caption.c_str(), inside.width, inside.height,
+                   Rgb(params.background));
 }
 
 WebWindow::~WebWindow()

@@ -185,35 +185,30 @@ private:
 // A windowed control with the name the core gave it; the system answers all else.
 class Named : public Forwarding {
 public:
-    Named(IAccessible* inner, std::wstring name) : Forwarding(inner), name_(std::move(name)) {}
+    Named(IAccessible* inner, std::string name) : Forwarding(inner), name_(std::move(name)) {}
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (ChildOf(child) != CHILDID_SELF)
-            return Forwarding::get_accName(child, name);
-        if (!name)
-            return E_INVALIDARG;
-        *name = System().allocString(name_.c_str(), static_cast<UINT>(name_.size()));
-        return *name ? S_OK : E_OUTOFMEMORY;
+        return ChildOf(child) == CHILDID_SELF ? Text(name_, name) : Forwarding::get_accName(child, name);
     }
 
 private:
-    std::wstring name_;
+    std::string name_;
 };
 
-LRESULT Hand(IAccessible* object, WPARAM wParam)
+// The answer to WM_GETOBJECT for a window's client area: the system's own object for it, wrapped
+// in one of ours (`wrap`); 0, which leaves it to the system, when the system cannot make it.
+template <typename Wrap>
+LRESULT Answer(HWND hwnd, WPARAM wParam, Wrap wrap)
 {
+    IAccessible* standard = nullptr;
+    if (!System().loaded ||
+        FAILED(System().createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        return 0;
+    IAccessible* object = wrap(standard);
     const LRESULT result = System().lresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();
     return result > 0 ? result : 0;
-}
-
-IAccessible* Standard(HWND hwnd)
-{
-    IAccessible* standard = nullptr;
-    if (FAILED(System().createStandard(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
-        return nullptr;
-    return standard;
 }
 
 } // namespace
@@ -520,12 +515,8 @@ SurfaceAccessibility::~SurfaceAccessibility()
 
 LRESULT SurfaceAccessibility::Answer(WPARAM wParam)
 {
-    if (!System().loaded)
-        return 0;
-    IAccessible* standard = Standard(state_->surface);
-    if (!standard)
-        return 0;
-    return Hand(new SurfaceObject(standard, state_), wParam);
+    return win32backend::Answer(state_->surface, wParam,
+                                [this](IAccessible* standard) { return new SurfaceObject(standard, state_); });
 }
 
 void SurfaceAccessibility::NameChanged(backend::AccessiblePlace place)
@@ -538,14 +529,9 @@ void SurfaceAccessibility::ItemsChanged()
     NotifyWinEvent(EVENT_OBJECT_REORDER, state_->surface, OBJID_CLIENT, CHILDID_SELF);
 }
 
-LRESULT AnswerNamed(HWND control, const std::wstring& name, WPARAM wParam)
+LRESULT AnswerNamed(HWND control, const std::string& name, WPARAM wParam)
 {
-    if (!System().loaded)
-        return 0;
-    IAccessible* standard = Standard(control);
-    if (!standard)
-        return 0;
-    return Hand(new Named(standard, name), wParam);
+    return Answer(control, wParam, [&name](IAccessible* standard) { return new Named(standard, name); });
 }
 
 } // namespace win32backend

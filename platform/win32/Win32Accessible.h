@@ -40,6 +40,6 @@ private:
 
 // The answer to WM_GETOBJECT for a windowed control's client area: the system's own object for
 // it, called `name`; 0 when it cannot be made.
-LRESULT AnswerNamed(HWND control, const std::wstring& name, WPARAM wParam);
+LRESULT AnswerNamed(HWND control, const std::string& name, WPARAM wParam);
 
 } // namespace win32backend

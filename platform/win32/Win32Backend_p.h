@@ -85,7 +85,7 @@ private:
     COLORREF textColour_;
     std::function<void()> pressed_;
     std::vector<std::function<void()>> later_;
-    std::wstring accessibleName_;
+    std::string accessibleName_;
     WNDPROC systemProc_ = nullptr;  // the control's own, once it answers to its name
 };
 

@@ -140,7 +140,7 @@ bool Win32ControlPeer::HasFocus() const
 
 void Win32ControlPeer::SetAccessibleName(const std::string& name)
 {
-    accessibleName_ = Widen(name);
+    accessibleName_ = name;
     if (systemProc_ || accessibleName_.empty())
         return;
     // The control's own window procedure does all else; this one only answers to the name.

@@ -21,10 +21,17 @@ const TUNE_SECONDS = 4.545;
 // the player's idle.
 const TUNE_LATE_SECONDS = 3;
 // A sound counts as silenced at once when the page's output falls silent within this many
-// milliseconds of the press, on the sound's clock: some 10 ms on a quiet machine (the meter looks
-// back 6 ms, the rest is the page's own turn), more when the page waits for a busy processor. A
-// synthesiser left to let its notes die away takes several times as long.
+// milliseconds of the press: some 10 ms on a quiet machine (the meter looks back 6 ms, the rest is
+// the page's own turn). A synthesiser left to let its notes die away takes several times as long,
+// by either clock. Each clock can take too long a time in its own way: the page's counts the time
+// a busy machine holds the page back, and the sound's, in WebKit under test, now and then stands
+// and then races to catch up. So the shorter of the two counts, and only while the meter shows
+// sound newly rendered (WebKit's keeps what it last rendered while it renders nothing): a wait for
+// the meter to change counts for no more than a few of the sound's blocks.
 const AT_ONCE_MS = 100;
+// The longest the meter goes unchanged while the page's sound renders: a few of its blocks of
+// 3 to 12 ms.
+const RENDER_GAP_MS = 30;
 
 // Red wins in column 1, yellow meanwhile filling column 2.
 async function redWins(game) {
@@ -47,23 +54,31 @@ async function waitForLevel(game, loud, what, timeout = 15000) {
 }
 
 // How long the page's output takes to fall silent after the control `name` is pressed, in
-// milliseconds of the sound's clock: how much sound is sent after the press.
+// milliseconds: how long the meter showed new sound after the press, by the shorter of the page's
+// clock and the sound's.
 async function silencedAfter(game, name) {
-  await game.page.evaluate(name => {
+  await game.page.evaluate(({name, gap}) => {
     window.silencedAfter = null;
     document.querySelector(`.tornakel-window [data-name="${name}"]`).addEventListener('click', () => {
       const clock = TornakelMedia.context();
-      const pressed = clock.currentTime;
+      // The last change of the meter, and how long it showed new sound until then.
+      let then = {page: performance.now(), sound: clock.currentTime, level: TornakelMedia.level()};
+      let sounded = 0;
       window.playingAtPress = TornakelMedia.devices().some(device => device.state === 'playing');
       const poll = () => {
-        if (TornakelMedia.level() === 0)
-          window.silencedAfter = (clock.currentTime - pressed) * 1000;
+        const now = {page: performance.now(), sound: clock.currentTime, level: TornakelMedia.level()};
+        if (now.level !== then.level) {
+          sounded += Math.min(gap, now.page - then.page, (now.sound - then.sound) * 1000);
+          then = now;
+        }
+        if (now.level === 0)
+          window.silencedAfter = sounded;
         else
           setTimeout(poll, 2);
       };
       setTimeout(poll, 0);
     }, {capture: true, once: true});
-  }, name);
+  }, {name, gap: RENDER_GAP_MS});
   await game.control(name).click();
   await game.page.waitForFunction(() => window.silencedAfter !== null, null, {timeout: 10000})
     .catch(() => assert.fail(`the sound goes on after ${name} is pressed`));

@@ -111,6 +111,16 @@ var tornakelPage = {
       return record ? WebPage.windows[record.window] : null;
     },
 
+    // Where the player has put the focus in the window: the control that has it, or none when the
+    // window itself holds it. The browser gives the focus back to where it was as a box closes;
+    // where the program put it while the box stood is where it goes (restoreFocus).
+    noteFocus: function(win) {
+      var element = document.activeElement;
+      if (WebPage.boxOpen || !element || !win.block.contains(element)) return;
+      var control = element.dataset.control;
+      win.focused = control ? Number(control) : null;
+    },
+
     // Where the focus goes back to once a box is closed: the control that had it, or the window.
     restoreFocus: function() {
       for (var id in WebPage.windows) {
@@ -370,13 +380,13 @@ var tornakelPage = {
     WebPage.windows[id] = win;
     WebPage.setExtent(win, width, height);
 
-    block.addEventListener('focusin', function(event) {
-      // The browser gives the focus back to where it was as a box closes; where the program put it
-      // while the box stood is where it goes (restoreFocus).
-      if (WebPage.boxOpen) return;
-      var control = event.target.dataset.control;
-      win.focused = control ? Number(control) : null;
-    });
+    block.addEventListener('focusin', function() { WebPage.noteFocus(win); });
+    // Firefox moves the focus but sends no focus event while its page lacks the system's focus
+    // (once Tab has left the page for the browser's own controls, and the window has not been
+    // raised since), so the focus is taken note of at each press and key as well: a box opened
+    // by the press gives it back to the control the player pressed, as on a desktop.
+    block.addEventListener('mouseup', function() { WebPage.noteFocus(win); }, true);
+    block.addEventListener('keydown', function() { WebPage.noteFocus(win); }, true);
     // A press on the painted surface leaves the focus where it is, as a desktop's window does
     // (the block itself can hold the focus, and would otherwise take it).
     surface.addEventListener('mousedown', function(event) {
@@ -641,6 +651,12 @@ var tornakelPage = {
       element.type = 'button';
       element.style.setProperty('--text-colour', WebPage.colour(colour));
       element.addEventListener('click', function() {
+        // A desktop's button takes the focus as it is pressed; Safari, and Firefox on macOS, leave
+        // the focus where it was (in the entry box), and a box would give it back there.
+        if (!WebPage.boxOpen && document.activeElement !== element && !element.disabled) {
+          element.focus({preventScroll: true});
+          WebPage.noteFocus(win);
+        }
         WebPage.press(id);
       });
     } else {

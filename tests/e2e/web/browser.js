@@ -395,8 +395,18 @@ class Game {
   async answer(text, {error = false} = {}) {
     const box = await this.box();
     assert.deepEqual(box, {caption: 'tornakel', text, error}, 'the box');
+    // The program goes on from its box as the page hears the box close, a moment after the box
+    // has gone (the rest of the move, the entry box emptied): the answer is given once it has, so
+    // that the next key or press does not come before.
+    await this.page.evaluate(() => {
+      window.tornakelBoxClosed = false;
+      document.querySelector('dialog.tornakel-box[open]').addEventListener('close', () => {
+        window.tornakelBoxClosed = true;
+      }, {once: true});
+    });
     await this.page.locator('dialog.tornakel-box[open] button').click();
     await this.page.locator('dialog.tornakel-box[open]').waitFor({state: 'detached'});
+    await this.page.waitForFunction(() => window.tornakelBoxClosed, null, {timeout: 10000});
   }
 
   // The board's cells as the engine's accessibility tree has them (what a screen reader reads):

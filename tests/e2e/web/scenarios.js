@@ -112,6 +112,7 @@ async function assertModal(game, board, mover) {
   assert.equal(await game.boxOpen(), true);
 }
 
+const TEXT_TOLERANCE = 32;
 const BLACK = [0, 0, 0];
 const WHITE = [255, 255, 255];
 const LIME = [0, 255, 0];
@@ -158,7 +159,11 @@ async function assertLayout(game) {
   seen.forEach((colour, i) => assert.deepEqual(colour, expected[i] === 'background' ? background : expected[i],
                                                `the screen at ${points[i]}`));
   // Each label's text, and each enabled button's caption, in its colour inside its box (a disabled
-  // button's caption is greyed, as on a desktop).
+  // button's caption is greyed, as on a desktop): the pixel nearest to the font's colour within
+  // TEXT_TOLERANCE of it in each channel. Thin text is antialiased into its background, and how
+  // dark its strokes come out is the engine's: the buttons' 11 px captions have pixels of the
+  // exact black in Chromium and Firefox, but none darker than 13 to 21 in WebKit; a caption
+  // drawn in a grey, in another colour, or not at all has none that near.
   const enabled = await game.page.evaluate(() =>
     Array.from(document.querySelectorAll('.tornakel-window button:enabled'), button => button.dataset.name));
   const labels = controls.filter(c => c.kind === 'TLabel' || (c.kind === 'TButton' && enabled.includes(c.name)));
@@ -173,7 +178,10 @@ async function assertLayout(game) {
   labels.forEach((label, i) => {
     const text = {clLime: LIME, clRed: [255, 0, 0]}[label.fontColour] || BLACK;
     const mine = colours.slice(at, at += inside[i].length);
-    assert.ok(mine.some(c => c.join() === text.join()), `the text of ${label.name} in its box`);
+    const off = colour => Math.max(...colour.map((value, channel) => Math.abs(value - text[channel])));
+    const nearest = mine.reduce((best, colour) => off(colour) < off(best) ? colour : best);
+    assert.ok(off(nearest) <= TEXT_TOLERANCE,
+              `the text of ${label.name} in its box: the colour nearest to ${text} is ${nearest}`);
   });
 }
 
@@ -483,6 +491,15 @@ const scenarios = {
     await game.page.keyboard.press('Space');
     await game.answer(NO_NUMBER[2]);
     assert.equal(await game.focused(), 'Button2', 'the focus comes back from the box to where it was');
+    // A press that leaves the focus where it was, as Safari's and Firefox's on macOS do: the button
+    // takes it all the same, as a desktop's does, and has it back after the box.
+    await game.control('Edit2').click();
+    await game.page.evaluate(() => document.addEventListener('mousedown', event => {
+      if (event.target.tagName === 'BUTTON') event.preventDefault();
+    }, {capture: true, once: true}));
+    await game.control('Button2').click();
+    await game.answer(NO_NUMBER[2]);
+    assert.equal(await game.focused(), 'Button2', 'the focus back on the button pressed, not on the entry box');
 
     await game.move(2, '4', {keyboard: true});
     board = drop(board, 4, 2);

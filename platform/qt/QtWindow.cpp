@@ -196,7 +196,7 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
     switch (params.kind) {
     case backend::ControlKind::Edit: widget = new QLineEdit(surface); break;
     case backend::ControlKind::Button: {
-        auto* button = new QPushButton(ToQString(params.text), surface);
+        auto* button = new QPushButton(surface);
         button->setAutoDefault(false);
         button->setDefault(false);
         QPalette palette = button->palette();
@@ -225,8 +225,7 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
     widget->setEnabled(params.enabled);
     widget->setVisible(params.visible);
     auto peer = std::make_unique<QtControlPeer>(params.kind, widget);
-    if (params.kind != backend::ControlKind::Button)
-        peer->SetText(params.text);
+    peer->SetText(params.text);
     return peer;
 }
 

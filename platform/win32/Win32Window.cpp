@@ -179,7 +179,6 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
     DWORD style = WS_CHILD | WS_TABSTOP | (params.visible ? WS_VISIBLE : 0) | (params.enabled ? 0 : WS_DISABLED);
     DWORD extended = WS_EX_CLIENTEDGE;
     const wchar_t* windowClass = L"EDIT";
-    std::wstring caption;
     switch (params.kind) {
     case backend::ControlKind::Edit:
         style |= ES_AUTOHSCROLL;
@@ -188,7 +187,6 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
         windowClass = L"BUTTON";
         style |= BS_PUSHBUTTON;
         extended = 0;
-        caption = Widen(params.text);
         break;
     case backend::ControlKind::Memo:
         // Editable, Enter breaks the line; without a horizontal scroll the text wraps.
@@ -197,17 +195,16 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
                  (params.verticalScrollBar ? WS_VSCROLL : 0);
         break;
     }
-    const HWND hwnd = CreateWindowExW(extended, windowClass, caption.c_str(), style, params.bounds.left,
+    const HWND hwnd = CreateWindowExW(extended, windowClass, L"", style, params.bounds.left,
                                       params.bounds.top, params.bounds.width, params.bounds.height, surface_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)),
                                       GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(params.font)), FALSE);
     auto peer = std::make_unique<Win32ControlPeer>(*this, params, hwnd);
-    if (params.kind != backend::ControlKind::Button) {
-        // No length limit: the text file's longest line goes in whole.
+    // No length limit: the text file's longest line goes in whole.
+    if (params.kind != backend::ControlKind::Button)
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
-        peer->SetText(params.text);
-    }
+    peer->SetText(params.text);
     peers_.push_back(peer.get());
     return peer;
 }

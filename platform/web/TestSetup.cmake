@@ -16,17 +16,18 @@ set(window_suite_environment
 set(TORNAKEL_WEB_ENGINES chromium firefox webkit CACHE STRING "The browser engines the page's tests play in: chromium, firefox, webkit")
 set(window_suite_variants ${TORNAKEL_WEB_ENGINES})
 set(window_suite_variant_variable TORNAKEL_ENGINE)
-# Cases not run for now in one engine (program.js leaves them out and names them), each for what
-# the page does otherwise there: in Firefox, Enter in the memo leaves an empty block of its own
-# after the line, which the next key does not fill, so the memo reads "ab" where "a", Enter, "b"
-# were typed; in WebKit a button disabled or hidden while it has the focus keeps the keys from the
-# page, so Tab no longer goes on from it, and its scroll bars are drawn over the window's inside,
-# taking no room of it, and a control reached by Tab is scrolled short of its whole box.
-set(window_suite_pending_firefox Keys.EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)
-set(window_suite_pending_webkit Keys.AControlDisabledOrHiddenWithTheFocusLeavesItWithNoControlUntilTab
-    Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
-    Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether
-    Scrolling.TabToAControlBeyondTheVisiblePartScrollsItIntoView)
+# Cases not run for now in one engine, each named with its program (program.js leaves them out of
+# that program and names them in its output), each for what the page does otherwise there: in
+# Firefox, Enter in the memo leaves the line and an empty block after it, and the memo reads "ab"
+# where "a", Enter, "b" were typed; in WebKit, Tab from a button disabled or hidden while it had
+# the focus, and to a button from a disabled memo, leaves the focus on no control; its scroll bars
+# are drawn over the window's inside and take no room of it; and a control reached by Shift+Tab
+# is scrolled short of its whole box.
+set(window_suite_pending_firefox backend_tests/Keys.EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)
+set(window_suite_pending_webkit backend_tests/Keys.AControlDisabledOrHiddenWithTheFocusLeavesItWithNoControlUntilTab
+    backend_tests/Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
+    backend_tests/Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether
+    backend_tests/Scrolling.TabToAControlBeyondTheVisiblePartScrollsItIntoView)
 foreach(engine IN LISTS window_suite_variants)
     if(window_suite_pending_${engine})
         list(JOIN window_suite_pending_${engine} : pending)

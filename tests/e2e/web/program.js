@@ -37,9 +37,11 @@ function parse(argv) {
     else options.args.push(argv[i]);
   }
   if (!options.program) throw new Error('no test program named');
-  // The cases not run for now in this engine (TORNAKEL_PENDING, colon-separated), left out of
-  // whatever filter was asked for.
-  options.pending = (process.env.TORNAKEL_PENDING || '').split(':').filter(Boolean);
+  // The cases not run for now in this engine (TORNAKEL_PENDING, colon-separated, each named
+  // with its program: backend_tests/Keys.X), left out of whatever filter was asked for.
+  const program = path.basename(options.program).replace(/\.js$/, '');
+  options.pending = (process.env.TORNAKEL_PENDING || '').split(':')
+    .filter(entry => entry.startsWith(`${program}/`)).map(entry => entry.slice(program.length + 1));
   if (options.pending.length) {
     const at = options.args.findIndex(arg => arg.startsWith('--gtest_filter='));
     const filter = at >= 0 ? options.args[at].slice('--gtest_filter='.length) : '*';

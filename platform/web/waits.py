@@ -142,6 +142,17 @@ def scan(function, form, constants, types):
         if isinstance(item, list):
             forms.extend(item[1:])
 
+    def over_assigned(local, find, depth):
+        """The union of what `find` gives for every value the local is given, or None when it
+        gives None for one of them."""
+        found = set()
+        for value in assigned[local]:
+            more = find(value, depth + 1)
+            if more is None:
+                return None
+            found |= more
+        return found
+
     def values(expr, depth=0):
         """The constants an expression can have, or None."""
         if not isinstance(expr, list) or not expr or depth > 6:
@@ -149,13 +160,7 @@ def scan(function, form, constants, types):
         if expr[0] == 'i32.const':
             return {int(expr[1])}
         if expr[0] == 'local.get' and expr[1] in assigned and expr[1] not in params:
-            found = set()
-            for value in assigned[expr[1]]:
-                more = values(value, depth + 1)
-                if more is None:
-                    return None
-                found |= more
-            return found
+            return over_assigned(expr[1], values, depth)
         if expr[0] in ('i32.shl', 'i32.mul', 'i32.add') and len(expr) == 3:
             left, right = values(expr[1], depth + 1), values(expr[2], depth + 1)
             if left is None or right is None:
@@ -182,13 +187,7 @@ def scan(function, form, constants, types):
         if isinstance(expr, list) and expr and expr[0] == 'i32.load':
             return {same(expr[-1]) if offset_of(expr) == 0 else None}
         if isinstance(expr, list) and expr[:1] == ['local.get'] and expr[1] in assigned and depth < 6:
-            objects = set()
-            for value in assigned[expr[1]]:
-                found = table_of(value, depth + 1)
-                if found is None:
-                    return None
-                objects |= found
-            return objects
+            return over_assigned(expr[1], table_of, depth)
         return None
 
     def target(expr, depth=0):

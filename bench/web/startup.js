@@ -12,7 +12,9 @@
 //     on this page;
 //   - the page without a program, which paints the same 64 controls of the layout with a few lines
 //     of script (the shapes and labels on a canvas, the entry boxes, buttons and the memo with the
-//     text file as HTML controls).
+//     text file as HTML controls);
+//   - the game's page as it was before it kept itself for playing offline: offline.js served empty,
+//     so that no service worker is registered, which shows what the worker costs a first visit.
 // Medians and the game's ratio to each. What the page's code weighs gzipped is printed too, and
 // where each program page's time goes: the medians of the moments its scripts have run, its code
 // is compiled, the program starts and its window shows (the page's own marks).
@@ -130,22 +132,28 @@ function median(values) {
   // The same site with the bare program in the game's place.
   const bareServer = await serve([], {'tornakel.js': fs.readFileSync(path.join(BARE, 'tornakel.js')),
                                       'tornakel.wasm': fs.readFileSync(path.join(BARE, 'tornakel.wasm'))});
-  const pages = {game: [], bare: [], script: []};
+  const onlineServer = await serve([], {'offline.js': ''});
+  const pages = {game: [], bare: [], script: [], online: []};
   for (let round = 0; round < ROUNDS; ++round) {
     pages.game.push(await start(server, ''));
     pages.bare.push(await start(bareServer, ''));
     pages.script.push(await start(server, 'bare.html'));
+    pages.online.push(await start(onlineServer, ''));
   }
   server.close();
   bareServer.close();
+  onlineServer.close();
   const list = values => values.map(v => v.toFixed(0)).join(', ');
   const board = name => pages[name].map(moments => moments.board);
-  const names = {game: 'game page', bare: 'bare page (the bare program)', script: 'page without a program'};
+  const names = {game: 'game page', bare: 'bare page (the bare program)', script: 'page without a program',
+                 online: 'game page without its service worker'};
   for (const name of Object.keys(pages))
     console.log(`navigation to board shown, ${names[name]}: median ${median(board(name)).toFixed(0)} ms ` +
                 `(${list(board(name))})`);
   console.log(`ratio to the bare page: ${(median(board('game')) / median(board('bare'))).toFixed(2)}x (target <= 1.3x)`);
   console.log(`ratio to the page without a program: ${(median(board('game')) / median(board('script'))).toFixed(2)}x`);
+  console.log(`ratio to the game page without its service worker: ` +
+              `${(median(board('game')) / median(board('online'))).toFixed(2)}x (target <= 1.0x: a first visit no slower)`);
   for (const name of ['game', 'bare']) {
     const moment = key => median(pages[name].map(p => p[key])).toFixed(0);
     console.log(`${names[name]}, medians from navigation: scripts run ${moment('scripts')} ms, code compiled ` +

@@ -178,7 +178,7 @@ public:
     std::unique_ptr<backend::Window> NewWindow(const backend::WindowParams& params,
                                                backend::WindowEvents& events) override
     {
-        return std::make_unique<QtWindow>(params, events);
+        return std::make_unique<FormWindow>(params, events);
     }
 
     backend::Size MeasureText(const backend::Font& font, const std::string& text) const override

@@ -73,17 +73,31 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    bool HoldsFocus() const;
     backend::WindowEvents& events_;
 };
 
-// The top-level window; its automatic scroll bars follow the surface's size.
-class FormWindow : public QScrollArea {
+// The top-level window, its automatic scroll bars following the surface's size.
+class FormWindow : public QScrollArea, public backend::Window {
 public:
-    FormWindow(backend::WindowEvents& events, QColor background);
+    FormWindow(const backend::WindowParams& params, backend::WindowEvents& events);
+    ~FormWindow() override;
     FormSurface* surface() const { return surface_; }
-    // The layout's size of the window, its frame included.
-    void SetOuterSize(const backend::WindowParams& params);
+
+    void SetCaption(const std::string& caption) override;
+    void SetExtent(const backend::Size& extent) override;
+    void Invalidate(const backend::Rect& box) override;
+    void InvalidateAll() override;
+    void Show(bool first) override;
+    void Hide() override;
+    bool Showing() const override;
+    backend::Size ClientSize() const override;
+    bool HorzScrollBarVisible() const override;
+    bool VertScrollBarVisible() const override;
+    std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
+    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
+    void KeepFocus() override;
+    void AccessibleNameChanged(backend::AccessiblePlace place) override;
+    void AccessibleItemsChanged() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,7 +108,7 @@ private:
 
     backend::WindowEvents& events_;
     FormSurface* surface_;
-    QSize outer_;
+    QSize outer_;        // the layout's size of the window, its frame included
     QMargins fittedTo_;  // the frame the inside was last sized for
     QSize sizedTo_;      // the inside's size as this window last set it
 };
@@ -119,33 +133,6 @@ public:
 private:
     backend::ControlKind kind_;
     QPointer<QWidget> widget_;
-};
-
-class QtWindow : public backend::Window {
-public:
-    QtWindow(const backend::WindowParams& params, backend::WindowEvents& events);
-    ~QtWindow() override;
-
-    void SetCaption(const std::string& caption) override;
-    void SetExtent(const backend::Size& extent) override;
-    void Invalidate(const backend::Rect& box) override;
-    void InvalidateAll() override;
-    void Show(bool first) override;
-    void Hide() override;
-    bool Showing() const override;
-    backend::Size ClientSize() const override;
-    bool HorzScrollBarVisible() const override;
-    bool VertScrollBarVisible() const override;
-    std::unique_ptr<backend::ControlPeer> NewControl(const backend::ControlParams& params) override;
-    void SetTabOrder(const std::vector<backend::ControlPeer*>& order) override;
-    void KeepFocus() override;
-    void AccessibleNameChanged(backend::AccessiblePlace place) override;
-    void AccessibleItemsChanged() override;
-
-    FormWindow* window() const { return window_.data(); }
-
-private:
-    QPointer<FormWindow> window_;
 };
 
 // A media player's device: the sound engine's player, with its completion notice brought to the
@@ -177,8 +164,7 @@ inline QWidget* WidgetOf(const backend::ControlPeer* peer)
 
 inline FormWindow* WindowOf(const backend::Window* window)
 {
-    const auto* qtWindow = dynamic_cast<const QtWindow*>(window);
-    return qtWindow ? qtWindow->window() : nullptr;
+    return const_cast<FormWindow*>(dynamic_cast<const FormWindow*>(window));
 }
 
 AudioPlayer& AudioOf(backend::MediaDevice& device);

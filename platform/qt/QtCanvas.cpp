@@ -59,17 +59,8 @@ void QtCanvas::Text(const backend::Rect& box, const std::string& text, const bac
 void QtCanvas::Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, bool round)
 {
     painter_.save();
-    if (pen.visible) {
-        QPen line(ToQColor(pen.colour));
-        line.setWidth(pen.width);
-        painter_.setPen(line);
-    } else {
-        painter_.setPen(Qt::NoPen);
-    }
-    if (brush.visible)
-        painter_.setBrush(ToQColor(brush.colour));
-    else
-        painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(pen.visible ? QPen(ToQColor(pen.colour), pen.width) : QPen(Qt::NoPen));
+    painter_.setBrush(brush.visible ? QBrush(ToQColor(brush.colour)) : QBrush(Qt::NoBrush));
 
     // Qt draws an outline on the pixels from the first to one past the box's size: a 65-pixel
     // cell is drawn as 64 wide so that it covers pixels 0 to 64, and neighbours 64 apart share

@@ -2,9 +2,7 @@
 
 #include "QtBackend_p.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +24,12 @@ std::size_t LongestUnbrokenRun(const std::string& text)
         longest = std::max(longest, run);
     }
     return longest;
+}
+
+// What the player sees: an entry box's or a button's text, a memo's plain text.
+const char* TextProperty(backend::ControlKind kind)
+{
+    return kind == backend::ControlKind::Memo ? "plainText" : "text";
 }
 
 } // namespace
@@ -59,33 +63,18 @@ void QtControlPeer::SetText(const std::string& text)
 {
     if (!widget_)
         return;
-    switch (kind_) {
-    case backend::ControlKind::Edit: static_cast<QLineEdit*>(widget_.data())->setText(ToQString(text)); break;
-    case backend::ControlKind::Button: static_cast<QPushButton*>(widget_.data())->setText(ToQString(text)); break;
-    case backend::ControlKind::Memo: {
-        auto* memo = static_cast<QPlainTextEdit*>(widget_.data());
-        // Wrapping at word boundaries costs the text widget time that grows with the square of a
-        // run without a space: a line of a million letters froze the window for minutes. Such a
-        // run is broken anywhere in any case, so a text that holds one is wrapped anywhere.
+    // Wrapping at word boundaries costs the text widget time that grows with the square of a run
+    // without a space: a line of a million letters froze the window for minutes. Such a run is
+    // broken anywhere in any case, so a text that holds one is wrapped anywhere.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget_.data()))
         memo->setWordWrapMode(LongestUnbrokenRun(text) > kLongestWordWrapped ? QTextOption::WrapAnywhere
                                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        memo->setPlainText(ToQString(text));
-        break;
-    }
-    }
+    widget_->setProperty(TextProperty(kind_), ToQString(text));
 }
 
 std::string QtControlPeer::Text() const
 {
-    if (!widget_)
-        return {};
-    switch (kind_) {
-    case backend::ControlKind::Edit: return FromQString(static_cast<QLineEdit*>(widget_.data())->text());
-    case backend::ControlKind::Button: return FromQString(static_cast<QPushButton*>(widget_.data())->text());
-    case backend::ControlKind::Memo:
-        return FromQString(static_cast<QPlainTextEdit*>(widget_.data())->toPlainText());
-    }
-    return {};
+    return widget_ ? FromQString(widget_->property(TextProperty(kind_)).toString()) : std::string();
 }
 
 void QtControlPeer::Later(std::function<void()> task)

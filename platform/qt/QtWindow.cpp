@@ -28,15 +28,10 @@ void FormSurface::paintEvent(QPaintEvent*)
     events_.Paint(canvas);
 }
 
-bool FormSurface::HoldsFocus() const
-{
-    return window()->focusWidget() == this;
-}
-
 void FormSurface::keyPressEvent(QKeyEvent* event)
 {
     // A control's own keys it did not want come here on their way to the window, as ever.
-    if (!HoldsFocus())
+    if (window()->focusWidget() != this)
         return QWidget::keyPressEvent(event);
     // With no control to take them, keys do nothing (the window would scroll on some).
     event->accept();
@@ -56,9 +51,10 @@ bool FormSurface::focusNextPrevChild(bool next)
     return true;
 }
 
-FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
+FormWindow::FormWindow(const backend::WindowParams& params, backend::WindowEvents& events)
     : events_(events), surface_(new FormSurface(events, nullptr))
 {
+    InstallAccessibility();
     setFrameShape(QFrame::NoFrame);
     // A scroll area takes the focus itself; the window must not, or Tab would stop on it between
     // the last control and the first, and the arrow keys would scroll it.
@@ -67,19 +63,23 @@ FormWindow::FormWindow(backend::WindowEvents& events, QColor background)
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Window, ToQColor(params.background));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
-}
-
-void FormWindow::SetOuterSize(const backend::WindowParams& params)
-{
+    setWindowTitle(ToQString(params.caption));
+    setObjectName(ToQString(params.name));
+    move(params.frame.left, params.frame.top);
     // Until the desktop has framed the window, the frame the layout was drawn with stands in.
     outer_ = QSize(params.frame.width, params.frame.height);
-    fittedTo_ = QMargins();
     const backend::Size inside = params.DrawnInside();
     sizedTo_ = QSize(inside.width, inside.height);
     resize(sizedTo_);
+    setWindowOpacity(params.opacity);
+}
+
+FormWindow::~FormWindow()
+{
+    ForgetAccessible(surface_, true);
 }
 
 bool FormWindow::viewportEvent(QEvent* event)
@@ -113,90 +113,63 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-QtWindow::QtWindow(const backend::WindowParams& params, backend::WindowEvents& events)
-    : window_(new FormWindow(events, ToQColor(params.background)))
+void FormWindow::SetCaption(const std::string& caption)
 {
-    InstallAccessibility();
-    window_->setWindowTitle(ToQString(params.caption));
-    window_->setObjectName(ToQString(params.name));
-    window_->move(params.frame.left, params.frame.top);
-    window_->SetOuterSize(params);
-    window_->setWindowOpacity(params.opacity);
+    setWindowTitle(ToQString(caption));
 }
 
-QtWindow::~QtWindow()
+void FormWindow::SetExtent(const backend::Size& extent)
 {
-    if (window_)
-        ForgetAccessible(window_->surface(), true);
-    delete window_.data();
+    surface_->resize(extent.width, extent.height);
 }
 
-void QtWindow::SetCaption(const std::string& caption)
+void FormWindow::Invalidate(const backend::Rect& box)
 {
-    if (window_)
-        window_->setWindowTitle(ToQString(caption));
+    surface_->update(ToQRect(box));
 }
 
-void QtWindow::SetExtent(const backend::Size& extent)
+void FormWindow::InvalidateAll()
 {
-    if (window_)
-        window_->surface()->resize(extent.width, extent.height);
+    surface_->update();
 }
 
-void QtWindow::Invalidate(const backend::Rect& box)
+void FormWindow::Show(bool)
 {
-    if (window_)
-        window_->surface()->update(ToQRect(box));
+    show();
 }
 
-void QtWindow::InvalidateAll()
+void FormWindow::Hide()
 {
-    if (window_)
-        window_->surface()->update();
+    hide();
 }
 
-void QtWindow::Show(bool)
+bool FormWindow::Showing() const
 {
-    if (window_)
-        window_->show();
+    return isVisible();
 }
 
-void QtWindow::Hide()
+backend::Size FormWindow::ClientSize() const
 {
-    if (window_)
-        window_->hide();
+    return {viewport()->width(), viewport()->height()};
 }
 
-bool QtWindow::Showing() const
+bool FormWindow::HorzScrollBarVisible() const
 {
-    return window_ && window_->isVisible();
+    return horizontalScrollBar()->isVisible();
 }
 
-backend::Size QtWindow::ClientSize() const
+bool FormWindow::VertScrollBarVisible() const
 {
-    if (!window_)
-        return {};
-    return {window_->viewport()->width(), window_->viewport()->height()};
+    return verticalScrollBar()->isVisible();
 }
 
-bool QtWindow::HorzScrollBarVisible() const
+std::unique_ptr<backend::ControlPeer> FormWindow::NewControl(const backend::ControlParams& params)
 {
-    return window_ && window_->horizontalScrollBar()->isVisible();
-}
-
-bool QtWindow::VertScrollBarVisible() const
-{
-    return window_ && window_->verticalScrollBar()->isVisible();
-}
-
-std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::ControlParams& params)
-{
-    QWidget* surface = window_->surface();
-    QWidget* widget = nullptr;
+        QWidget* widget = nullptr;
     switch (params.kind) {
-    case backend::ControlKind::Edit: widget = new QLineEdit(surface); break;
+    case backend::ControlKind::Edit: widget = new QLineEdit(surface_); break;
     case backend::ControlKind::Button: {
-        auto* button = new QPushButton(surface);
+        auto* button = new QPushButton(surface_);
         button->setAutoDefault(false);
         button->setDefault(false);
         QPalette palette = button->palette();
@@ -209,7 +182,7 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
         break;
     }
     case backend::ControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(surface);
+        auto* memo = new QPlainTextEdit(surface_);
         memo->setTabChangesFocus(true);
         memo->setReadOnly(params.readOnly);
         memo->setLineWrapMode(params.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -229,28 +202,25 @@ std::unique_ptr<backend::ControlPeer> QtWindow::NewControl(const backend::Contro
     return peer;
 }
 
-void QtWindow::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
+void FormWindow::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
 {
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
 }
 
-void QtWindow::KeepFocus()
+void FormWindow::KeepFocus()
 {
-    if (window_)
-        window_->surface()->setFocus(Qt::OtherFocusReason);
+    surface_->setFocus(Qt::OtherFocusReason);
 }
 
-void QtWindow::AccessibleNameChanged(backend::AccessiblePlace place)
+void FormWindow::AccessibleNameChanged(backend::AccessiblePlace place)
 {
-    if (window_)
-        qtbackend::AccessibleNameChanged(window_->surface(), place);
+    qtbackend::AccessibleNameChanged(surface_, place);
 }
 
-void QtWindow::AccessibleItemsChanged()
+void FormWindow::AccessibleItemsChanged()
 {
-    if (window_)
-        ForgetAccessible(window_->surface(), false);
+    ForgetAccessible(surface_, false);
 }
 
 } // namespace qtbackend

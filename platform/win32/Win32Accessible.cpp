@@ -10,6 +10,7 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -64,11 +65,18 @@ long ChildOf(const VARIANT& child)
     return child.vt == VT_I4 ? child.lVal : -1;
 }
 
-void SetChild(VARIANT* out, long id)
+HRESULT Put(VARIANT* out, long value)
 {
+    if (!out)
+        return E_INVALIDARG;
     out->vt = VT_I4;
-    out->lVal = id;
+    out->lVal = value;
+    return S_OK;
 }
+
+// The system's role for each of the core's, in the order the core names them.
+constexpr long kRoles[] = {ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_GRAPHIC, ROLE_SYSTEM_TABLE, ROLE_SYSTEM_CELL};
+static_assert(std::size(kRoles) == static_cast<std::size_t>(AccessibleRole::Cell) + 1);
 
 // An object of the system's accessibility interface that answers nothing itself but what the
 // object it wraps answers; the objects below answer their own questions and leave the rest.
@@ -118,61 +126,34 @@ public:
         return E_NOTIMPL;
     }
 
-#define TORNAKEL_FORWARD(call) return inner_ ? inner_->call : DISP_E_MEMBERNOTFOUND
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { TORNAKEL_FORWARD(get_accParent(parent)); }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { TORNAKEL_FORWARD(get_accChildCount(count)); }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
-    {
-        TORNAKEL_FORWARD(get_accChild(child, out));
+    // Without an object to wrap, it knows none of these.
+#define TORNAKEL_FORWARD(method, parameters, arguments)                   \
+    HRESULT STDMETHODCALLTYPE method parameters override                  \
+    {                                                                     \
+        return inner_ ? inner_->method arguments : DISP_E_MEMBERNOTFOUND; \
     }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override { TORNAKEL_FORWARD(get_accName(child, name)); }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
-    {
-        TORNAKEL_FORWARD(get_accValue(child, value));
-    }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
-    {
-        TORNAKEL_FORWARD(get_accDescription(child, text));
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override { TORNAKEL_FORWARD(get_accRole(child, role)); }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
-    {
-        TORNAKEL_FORWARD(get_accState(child, state));
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { TORNAKEL_FORWARD(get_accHelp(child, help)); }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
-    {
-        TORNAKEL_FORWARD(get_accHelpTopic(file, child, topic));
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override
-    {
-        TORNAKEL_FORWARD(get_accKeyboardShortcut(child, keys));
-    }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { TORNAKEL_FORWARD(get_accFocus(child)); }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override
-    {
-        TORNAKEL_FORWARD(get_accSelection(children));
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
-    {
-        TORNAKEL_FORWARD(get_accDefaultAction(child, action));
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { TORNAKEL_FORWARD(accSelect(flags, child)); }
-    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
-    {
-        TORNAKEL_FORWARD(accLocation(left, top, width, height, child));
-    }
-    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
-    {
-        TORNAKEL_FORWARD(accNavigate(direction, start, end));
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override { TORNAKEL_FORWARD(accHitTest(x, y, child)); }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { TORNAKEL_FORWARD(accDoDefaultAction(child)); }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { TORNAKEL_FORWARD(put_accName(child, name)); }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
-    {
-        TORNAKEL_FORWARD(put_accValue(child, value));
-    }
+    TORNAKEL_FORWARD(get_accParent, (IDispatch** parent), (parent))
+    TORNAKEL_FORWARD(get_accChildCount, (long* count), (count))
+    TORNAKEL_FORWARD(get_accChild, (VARIANT child, IDispatch** out), (child, out))
+    TORNAKEL_FORWARD(get_accName, (VARIANT child, BSTR* name), (child, name))
+    TORNAKEL_FORWARD(get_accValue, (VARIANT child, BSTR* value), (child, value))
+    TORNAKEL_FORWARD(get_accDescription, (VARIANT child, BSTR* text), (child, text))
+    TORNAKEL_FORWARD(get_accRole, (VARIANT child, VARIANT* role), (child, role))
+    TORNAKEL_FORWARD(get_accState, (VARIANT child, VARIANT* state), (child, state))
+    TORNAKEL_FORWARD(get_accHelp, (VARIANT child, BSTR* help), (child, help))
+    TORNAKEL_FORWARD(get_accHelpTopic, (BSTR* file, VARIANT child, long* topic), (file, child, topic))
+    TORNAKEL_FORWARD(get_accKeyboardShortcut, (VARIANT child, BSTR* keys), (child, keys))
+    TORNAKEL_FORWARD(get_accFocus, (VARIANT* child), (child))
+    TORNAKEL_FORWARD(get_accSelection, (VARIANT* children), (children))
+    TORNAKEL_FORWARD(get_accDefaultAction, (VARIANT child, BSTR* action), (child, action))
+    TORNAKEL_FORWARD(accSelect, (long flags, VARIANT child), (flags, child))
+    TORNAKEL_FORWARD(accLocation, (long* left, long* top, long* width, long* height, VARIANT child),
+                     (left, top, width, height, child))
+    TORNAKEL_FORWARD(accNavigate, (long direction, VARIANT start, VARIANT* end), (direction, start, end))
+    TORNAKEL_FORWARD(accHitTest, (long x, long y, VARIANT* child), (x, y, child))
+    TORNAKEL_FORWARD(accDoDefaultAction, (VARIANT child), (child))
+    TORNAKEL_FORWARD(put_accName, (VARIANT child, BSTR name), (child, name))
+    TORNAKEL_FORWARD(put_accValue, (VARIANT child, BSTR value), (child, value))
 #undef TORNAKEL_FORWARD
 
 protected:
@@ -219,10 +200,10 @@ struct SurfaceAccessibility::State {
     HWND surface = nullptr;
     backend::WindowEvents* events = nullptr;
 
-    const std::vector<AccessibleItem>& Items()
+    // An item at a place among those the core described, or null (also once the window has gone).
+    const AccessibleItem* Item(backend::AccessiblePlace place)
     {
-        static const std::vector<AccessibleItem> none;
-        return events ? events->AccessibleItems() : none;
+        return events ? events->AccessibleItemAt(place) : nullptr;
     }
 
     // An item's number among the surface's own children: a cell's is its own, which the surface
@@ -239,48 +220,7 @@ struct SurfaceAccessibility::State {
         const bool cell = id >= 0x10000;
         const backend::AccessiblePlace place{static_cast<int>(cell ? (id >> 16) - 1 : id - 1),
                                              static_cast<int>(cell ? (id & 0xFFFF) - 1 : -1)};
-        return events && (!cell || place.cell >= 0) ? events->AccessibleItemAt(place) : nullptr;
-    }
-
-    HRESULT Name(const AccessibleItem& item, BSTR* name) { return Text(events->AccessibleName(item), name); }
-
-    static HRESULT Role(const AccessibleItem& item, VARIANT* role)
-    {
-        if (!role)
-            return E_INVALIDARG;
-        role->vt = VT_I4;
-        switch (item.role) {
-        case AccessibleRole::Label: role->lVal = ROLE_SYSTEM_STATICTEXT; break;
-        case AccessibleRole::Graphic: role->lVal = ROLE_SYSTEM_GRAPHIC; break;
-        case AccessibleRole::Table: role->lVal = ROLE_SYSTEM_TABLE; break;
-        case AccessibleRole::Cell: role->lVal = ROLE_SYSTEM_CELL; break;
-        }
-        return S_OK;
-    }
-
-    HRESULT StateOf(const AccessibleItem& item, VARIANT* state)
-    {
-        if (!state)
-            return E_INVALIDARG;
-        state->vt = VT_I4;
-        state->lVal = STATE_SYSTEM_READONLY | (events->AccessibleVisible(item) && IsWindowVisible(surface)
-                                                   ? 0
-                                                   : STATE_SYSTEM_INVISIBLE);
-        return S_OK;
-    }
-
-    HRESULT Location(const AccessibleItem& item, long* left, long* top, long* width, long* height)
-    {
-        if (!left || !top || !width || !height)
-            return E_INVALIDARG;
-        const backend::Rect box = events->AccessibleBox(item);
-        POINT corner{box.left, box.top};
-        ClientToScreen(surface, &corner);
-        *left = corner.x;
-        *top = corner.y;
-        *width = box.width;
-        *height = box.height;
-        return S_OK;
+        return !cell || place.cell >= 0 ? Item(place) : nullptr;
     }
 
     // The painted item on top at a point of the screen, as the core finds it.
@@ -305,25 +245,39 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        const AccessibleItem* item = Painted(child);
-        return item ? state_->Name(*item, name) : inner_ ? Forwarding::get_accName(child, name) : E_INVALIDARG;
+        if (const AccessibleItem* item = Painted(child))
+            return Text(state_->events->AccessibleName(*item), name);
+        return inner_ ? Forwarding::get_accName(child, name) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        const AccessibleItem* item = Painted(child);
-        return item ? State::Role(*item, role) : inner_ ? Forwarding::get_accRole(child, role) : E_INVALIDARG;
+        if (const AccessibleItem* item = Painted(child))
+            return Put(role, kRoles[static_cast<int>(item->role)]);
+        return inner_ ? Forwarding::get_accRole(child, role) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        const AccessibleItem* item = Painted(child);
-        return item ? state_->StateOf(*item, state) : inner_ ? Forwarding::get_accState(child, state) : E_INVALIDARG;
+        if (const AccessibleItem* item = Painted(child)) {
+            const bool shown = state_->events->AccessibleVisible(*item) && IsWindowVisible(state_->surface);
+            return Put(state, STATE_SYSTEM_READONLY | (shown ? 0 : STATE_SYSTEM_INVISIBLE));
+        }
+        return inner_ ? Forwarding::get_accState(child, state) : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
     {
         const AccessibleItem* item = Painted(child);
-        if (item)
-            return state_->Location(*item, left, top, width, height);
-        return inner_ ? Forwarding::accLocation(left, top, width, height, child) : E_INVALIDARG;
+        if (!item)
+            return inner_ ? Forwarding::accLocation(left, top, width, height, child) : E_INVALIDARG;
+        if (!left || !top || !width || !height)
+            return E_INVALIDARG;
+        const backend::Rect box = state_->events->AccessibleBox(*item);
+        POINT corner{box.left, box.top};
+        ClientToScreen(state_->surface, &corner);
+        *left = corner.x;
+        *top = corner.y;
+        *width = box.width;
+        *height = box.height;
+        return S_OK;
     }
 
 protected:
@@ -335,9 +289,7 @@ protected:
 // A grid of painted items as a table, its cells as its children.
 class TableObject : public PaintedObject {
 public:
-    TableObject(std::shared_ptr<State> state, std::size_t table) : PaintedObject(nullptr, std::move(state)), table_(table)
-    {
-    }
+    TableObject(std::shared_ptr<State> state, int table) : PaintedObject(nullptr, std::move(state)), table_(table) {}
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
     {
@@ -372,10 +324,8 @@ public:
             return RPC_E_DISCONNECTED;
         // A cell there, or the table itself between its cells (the cell's number then is 0, the
         // table's own).
-        if (const auto place = state_->At(x, y); place && place->item == static_cast<int>(table_)) {
-            SetChild(child, place->cell + 1);
-            return S_OK;
-        }
+        if (const auto place = state_->At(x, y); place && place->item == table_)
+            return Put(child, place->cell + 1);
         child->vt = VT_EMPTY;
         return S_FALSE;
     }
@@ -390,23 +340,18 @@ public:
 private:
     const AccessibleItem* Here()
     {
-        if (!state_->events)
-            return nullptr;
-        const auto& items = state_->Items();
-        return table_ < items.size() && items[table_].role == AccessibleRole::Table ? &items[table_] : nullptr;
+        const AccessibleItem* table = state_->Item({table_, -1});
+        return table && table->role == AccessibleRole::Table ? table : nullptr;
     }
 
     // The table itself or one of its cells, counted from 1.
     const AccessibleItem* Painted(const VARIANT& child) override
     {
-        const AccessibleItem* table = Here();
         const long id = ChildOf(child);
-        if (!table || id < 0 || id > static_cast<long>(table->cells.size()))
-            return nullptr;
-        return id == CHILDID_SELF ? table : &table->cells[static_cast<std::size_t>(id - 1)];
+        return Here() && id >= 0 ? state_->Item({table_, static_cast<int>(id - 1)}) : nullptr;
     }
 
-    std::size_t table_;
+    int table_;
 };
 
 // The surface: the system's own object for it, with the painted items as its first children.
@@ -420,7 +365,7 @@ public:
             return E_INVALIDARG;
         if (!state_->events)
             return RPC_E_DISCONNECTED;
-        *count = static_cast<long>(state_->Items().size() + Windows().size());
+        *count = static_cast<long>(state_->events->AccessibleItems().size() + Windows().size());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
@@ -431,7 +376,7 @@ public:
         if (!state_->events)
             return RPC_E_DISCONNECTED;
         const long id = ChildOf(child);
-        const auto& items = state_->Items();
+        const auto& items = state_->events->AccessibleItems();
         const std::vector<HWND> windows = Windows();
         if (id > static_cast<long>(items.size()) && id <= static_cast<long>(items.size() + windows.size()))
             return System().objectFromWindow(windows[static_cast<std::size_t>(id) - items.size() - 1],
@@ -442,7 +387,7 @@ public:
             return E_INVALIDARG;
         if (item->role != AccessibleRole::Table)
             return S_FALSE;  // a simple element, asked about through the surface
-        *out = new TableObject(state_, static_cast<std::size_t>(id - 1));
+        *out = new TableObject(state_, static_cast<int>(id - 1));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
@@ -468,15 +413,13 @@ public:
         const HRESULT answer = Forwarding::accHitTest(x, y, child);
         if (answer != S_OK || !child || child->vt != VT_I4 || child->lVal != CHILDID_SELF || !state_->events)
             return answer;
-        if (const auto place = state_->At(x, y)) {
-            const auto index = static_cast<std::size_t>(place->item);
-            if (state_->Items()[index].role == AccessibleRole::Table) {
-                child->vt = VT_DISPATCH;
-                child->pdispVal = new TableObject(state_, index);
-            } else {
-                SetChild(child, place->item + 1);
-            }
-        }
+        const auto place = state_->At(x, y);
+        if (!place)
+            return S_OK;
+        if (state_->Item({place->item, -1})->role != AccessibleRole::Table)
+            return Put(child, place->item + 1);
+        child->vt = VT_DISPATCH;
+        child->pdispVal = new TableObject(state_, place->item);
         return S_OK;
     }
 
@@ -502,10 +445,8 @@ private:
 } // namespace
 
 SurfaceAccessibility::SurfaceAccessibility(HWND surface, backend::WindowEvents& events)
-    : state_(std::make_shared<State>())
+    : state_(std::make_shared<State>(State{surface, &events}))
 {
-    state_->surface = surface;
-    state_->events = &events;
 }
 
 SurfaceAccessibility::~SurfaceAccessibility()

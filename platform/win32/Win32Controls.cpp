@@ -23,8 +23,6 @@ LRESULT Win32ControlPeer::DrawCaption(const NMCUSTOMDRAW& draw) const
     // The system draws the face (themed or classic, pressed, hot, disabled) before this stage,
     // and would draw the caption in its own text colour after it: the caption and the focus
     // rectangle are drawn here instead, in the places the system gives them.
-    if (draw.dwDrawStage == CDDS_PREERASE)
-        return CDRF_DODEFAULT;
     if (draw.dwDrawStage != CDDS_PREPAINT)
         return CDRF_DODEFAULT;
     const HDC dc = draw.hdc;

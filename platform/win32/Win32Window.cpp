@@ -51,12 +51,16 @@ struct WindowProcs {
             // the desktop's current look, and buttons whose caption the window draws.
             INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
             InitCommonControlsEx(&controls);
-            WNDCLASSEXW frame{};
-            frame.cbSize = sizeof frame;
-            frame.lpfnWndProc = &Procedure<&Win32Window::frame_, &Win32Window::FrameMessage>;
-            frame.hInstance = GetModuleHandleW(nullptr);
-            frame.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-            frame.lpszClassName = kFrameClass;
+            const auto kind = [](const wchar_t* name, WNDPROC procedure) {
+                WNDCLASSEXW description{};
+                description.cbSize = sizeof description;
+                description.lpfnWndProc = procedure;
+                description.hInstance = GetModuleHandleW(nullptr);
+                description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+                description.lpszClassName = name;
+                return description;
+            };
+            WNDCLASSEXW frame = kind(kFrameClass, &Procedure<&Win32Window::frame_, &Win32Window::FrameMessage>);
             // The program's own icon, where it has one, in the title bar, the taskbar and Alt+Tab:
             // each at the size drawn for it rather than one scaled.
             const auto icon = [](int width, int height) {
@@ -65,12 +69,9 @@ struct WindowProcs {
             };
             frame.hIcon = icon(SM_CXICON, SM_CYICON);
             frame.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
-            WNDCLASSW surface{};
-            surface.lpfnWndProc = &Procedure<&Win32Window::surface_, &Win32Window::SurfaceMessage>;
-            surface.hInstance = GetModuleHandleW(nullptr);
-            surface.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-            surface.lpszClassName = kSurfaceClass;
-            return RegisterClassExW(&frame) && RegisterClassW(&surface);
+            const WNDCLASSEXW surface =
+                kind(kSurfaceClass, &Procedure<&Win32Window::surface_, &Win32Window::SurfaceMessage>);
+            return RegisterClassExW(&frame) && RegisterClassExW(&surface);
         }();
         (void)registered;
     }

@@ -18,12 +18,10 @@ set(window_suite_variants ${TORNAKEL_WEB_ENGINES})
 set(window_suite_variant_variable TORNAKEL_ENGINE)
 # Cases not run for now in one engine, each named with its program (program.js leaves them out of
 # that program and names them in its output), each for what the page does otherwise there: in
-# Firefox, Enter in the memo leaves the line and an empty block after it, and the memo reads "ab"
-# where "a", Enter, "b" were typed; in WebKit, Tab from a button disabled or hidden while it had
-# the focus, and to a button from a disabled memo, leaves the focus on no control; its scroll bars
-# are drawn over the window's inside and take no room of it; and a control reached by Shift+Tab
-# is scrolled short of its whole box.
-set(window_suite_pending_firefox backend_tests/Keys.EnterAndEscPressNoButtonAndEnterBreaksALineInTheMemo)
+# WebKit, Tab from a button disabled or hidden while it had the focus, and to a button from a
+# disabled memo, leaves the focus on no control; its scroll bars are drawn over the window's
+# inside and take no room of it; and a control reached by Shift+Tab is scrolled short of its
+# whole box.
 set(window_suite_pending_webkit backend_tests/Keys.AControlDisabledOrHiddenWithTheFocusLeavesItWithNoControlUntilTab
     backend_tests/Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
     backend_tests/Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether

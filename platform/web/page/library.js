@@ -197,10 +197,18 @@ var tornakelPage = {
       // A block's height before it is first laid out: its lines at the font's line height.
       var size = /(\d+)px/.exec(element.style.font);
       var lineHeight = Math.ceil((size ? Number(size[1]) : 11) * 1.2);
+      // No block is left empty: the caret cannot stand in a block with no line, and the browser
+      // puts what is typed beside it instead (Firefox then breaks a line behind the caret). An
+      // empty memo has no block, and takes what is typed as its own text; an empty last line is
+      // the line break that ends the block before it.
       var blocks = [];
       for (var first = 0; first < lines.length; first += WebPage.memoBlockLines) {
-        var block = document.createElement('div');
         var part = lines.slice(first, first + WebPage.memoBlockLines);
+        if (part.length === 1 && part[0] === '') {
+          if (blocks.length) blocks[blocks.length - 1].textContent += '\n';
+          break;
+        }
+        var block = document.createElement('div');
         block.textContent = part.join('\n');
         block.style.containIntrinsicBlockSize = 'auto ' + part.length * lineHeight + 'px';
         blocks.push(block);

@@ -18,14 +18,9 @@ set(window_suite_variants ${TORNAKEL_WEB_ENGINES})
 set(window_suite_variant_variable TORNAKEL_ENGINE)
 # Cases not run for now in one engine, each named with its program (program.js leaves them out of
 # that program and names them in its output), each for what the page does otherwise there: in
-# WebKit, Tab from a button disabled or hidden while it had the focus, and to a button from a
-# disabled memo, leaves the focus on no control; its scroll bars are drawn over the window's
-# inside and take no room of it; and a control reached by Shift+Tab is scrolled short of its
-# whole box.
-set(window_suite_pending_webkit backend_tests/Keys.AControlDisabledOrHiddenWithTheFocusLeavesItWithNoControlUntilTab
-    backend_tests/Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
-    backend_tests/Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether
-    backend_tests/Scrolling.TabToAControlBeyondTheVisiblePartScrollsItIntoView)
+# WebKit, its scroll bars are drawn over the window's inside and take no room of it.
+set(window_suite_pending_webkit backend_tests/Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
+    backend_tests/Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether)
 foreach(engine IN LISTS window_suite_variants)
     if(window_suite_pending_${engine})
         list(JOIN window_suite_pending_${engine} : pending)

@@ -106,6 +106,12 @@ var tornakelPage = {
       }, true);
     },
 
+    // The Tab key, with Shift or without. WebKitGTK names Shift+Tab's key Unidentified (the
+    // system's key for it is a left tab of its own), and would move the focus its own way.
+    isTab: function(event) {
+      return event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
+    },
+
     windowOf: function(control) {
       var record = WebPage.controls[control];
       return record ? WebPage.windows[record.window] : null;
@@ -404,7 +410,7 @@ var tornakelPage = {
       if (WebPage.boxOpen) return;
       // Tab goes to the core, which says where the focus goes; the key reaches no control. While
       // the program waits for the page, it goes once the wait is over.
-      if (event.key === 'Tab') {
+      if (WebPage.isTab(event)) {
         event.preventDefault();
         WebPage.tab(win, event.shiftKey ? 1 : 0);
       } else if (event.target === block) {
@@ -428,7 +434,7 @@ var tornakelPage = {
     if (!WebPage.pageKeys) {
       WebPage.pageKeys = true;
       document.addEventListener('keydown', function(event) {
-        if (event.key !== 'Tab' || WebPage.boxOpen || event.defaultPrevented) return;
+        if (!WebPage.isTab(event) || WebPage.boxOpen || event.defaultPrevented) return;
         if (document.activeElement && document.activeElement !== document.body) return;
         for (var key in WebPage.windows) {
           if (WebPage.windows[key].block.style.display === 'none') continue;

@@ -16,11 +16,9 @@ set(window_suite_environment
 set(TORNAKEL_WEB_ENGINES chromium firefox webkit CACHE STRING "The browser engines the page's tests play in: chromium, firefox, webkit")
 set(window_suite_variants ${TORNAKEL_WEB_ENGINES})
 set(window_suite_variant_variable TORNAKEL_ENGINE)
-# Cases not run for now in one engine, each named with its program (program.js leaves them out of
-# that program and names them in its output), each for what the page does otherwise there: in
-# WebKit, its scroll bars are drawn over the window's inside and take no room of it.
-set(window_suite_pending_webkit backend_tests/Scrolling.ABarShowsInEachDirectionWhoseExtentExceedsTheClientArea
-    backend_tests/Scrolling.ScrollingMovesPaintedControlsAndWindowedOnesTogether)
+# Cases not run for now in one engine, for what the page does otherwise there (none at present):
+# window_suite_pending_<engine>, each case named with its program (backend_tests/Keys.X), which
+# program.js leaves out of that program and names in its output.
 foreach(engine IN LISTS window_suite_variants)
     if(window_suite_pending_${engine})
         list(JOIN window_suite_pending_${engine} : pending)

@@ -184,12 +184,36 @@ var tornakelPage = {
       block.style.marginBottom = scaled ? (fit - 1) * block.offsetHeight + 'px' : '';
     },
 
+    // A browser that draws its scroll bars over what they scroll takes no room for them (WebKit
+    // on Linux and on macOS), and the window's inside would be as large with them as without:
+    // the page then draws its own beside the inside, as a desktop's are (tornakel.css). Noted
+    // before the first window is made, as a browser gives an element the bars it will have once.
+    noteOverlayBars: function() {
+      if (WebPage.barsNoted) return;
+      WebPage.barsNoted = true;
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position: absolute; visibility: hidden; overflow: scroll; width: 100px; height: 100px';
+      document.body.append(probe);
+      if (probe.offsetWidth === probe.clientWidth) document.documentElement.classList.add('tornakel-overlay-bars');
+      probe.remove();
+    },
+
     setExtent: function(win, width, height) {
       win.width = width;
       win.height = height;
       win.surface.style.width = win.canvas.style.width = width + 'px';
       win.surface.style.height = win.canvas.style.height = height + 'px';
       win.canvas.width = 0;
+      // The page's own bars, once both show, stay while the inside fits only without either of
+      // them: the window is laid out once without bars, and then takes those it needs.
+      if (document.documentElement.classList.contains('tornakel-overlay-bars')) {
+        var block = win.block, left = block.scrollLeft, top = block.scrollTop;
+        block.style.overflow = 'hidden';
+        void block.offsetWidth;
+        block.style.overflow = '';
+        block.scrollLeft = left;
+        block.scrollTop = top;
+      }
       WebPage.paintSoon(win);
     },
 
@@ -368,6 +392,7 @@ var tornakelPage = {
   // A window.
 
   web_window_new: function(id, name, caption, width, height, background) {
+    WebPage.noteOverlayBars();
     var block = document.createElement('div');
     block.className = 'tornakel-window';
     block.dataset.name = UTF8ToString(name);

@@ -1,6 +1,7 @@
 #include "BackendTypes.h"
 
 #include <algorithm>
+#include <utility>
 
 backend::Colour ToColour(TColor color)
 {
@@ -11,6 +12,33 @@ backend::Colour ToColour(TColor color)
 backend::Size backend::WindowParams::DrawnInside() const
 {
     return {std::max(frame.width - DesignFrameWidth, 1), std::max(frame.height - DesignFrameHeight, 1)};
+}
+
+backend::ScrollBars backend::ScrollBarsFor(Size extent, Size room, Size bar)
+{
+    ScrollBars bars{extent.width > room.width, extent.height > room.height};
+    if (bars.vertical && !bars.horizontal)
+        bars.horizontal = extent.width > room.width - bar.width;
+    if (bars.horizontal && !bars.vertical)
+        bars.vertical = extent.height > room.height - bar.height;
+    return bars;
+}
+
+int backend::ScrollToShow(int now, int from, int to, int room)
+{
+    return from < now || to - from > room ? from : std::max(now, to - room);
+}
+
+bool backend::LaterTasks::Add(std::function<void()> task)
+{
+    tasks_.push_back(std::move(task));
+    return tasks_.size() == 1;
+}
+
+void backend::LaterTasks::Run()
+{
+    for (const std::function<void()>& task : std::exchange(tasks_, {}))
+        task();
 }
 
 void ResolveFace(backend::Font& font)

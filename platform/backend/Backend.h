@@ -199,6 +199,19 @@ struct ControlParams {
     std::function<void()> pressed;
 };
 
+// What a peer was given to run later (ControlPeer::Later), for a backend that asks its event loop
+// for one turn and runs them all then, in the order given.
+class LaterTasks {
+public:
+    // True for the first task since the last turn: the backend asks its loop for a turn then.
+    bool Add(std::function<void()> task);
+    // The turn came: runs every task given before it; one given meanwhile waits for the next turn.
+    void Run();
+
+private:
+    std::vector<std::function<void()>> tasks_;
+};
+
 // A windowed control's toolkit side. Destroying it takes the control off the screen.
 class ControlPeer {
 public:
@@ -233,6 +246,21 @@ struct WindowParams {
     double opacity = 1.0;
     Colour background;
 };
+
+// The scroll bars a window shows over a surface of `extent` in a client area of `room` without
+// bars, where a vertical bar takes `bar.width` and a horizontal one `bar.height`: one each way the
+// surface does not fit, and the other as well where the room the first takes leaves too little.
+// Both are decided from the area without them, so that a surface that fits once they are gone
+// loses them both.
+struct ScrollBars {
+    bool horizontal = false, vertical = false;
+};
+ScrollBars ScrollBarsFor(Size extent, Size room, Size bar);
+
+// Where a window scrolled to `now` along one way, with `room` pixels of it in view, scrolls for
+// Tab to bring the span from `from` to `to` of its surface into view: as little as shows all of
+// it, where it fits; else to its start.
+int ScrollToShow(int now, int from, int to, int room);
 
 class Window {
 public:

@@ -80,7 +80,7 @@ public:
 private:
     int id_;
     std::function<void()> pressed_;
-    std::vector<std::function<void()>> later_;
+    backend::LaterTasks later_;
 };
 
 class WebWindow : public backend::Window {

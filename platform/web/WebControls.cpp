@@ -72,15 +72,13 @@ std::string WebControlPeer::Text() const
 
 void WebControlPeer::Later(std::function<void()> task)
 {
-    later_.push_back(std::move(task));
-    if (later_.size() == 1)
+    if (later_.Add(std::move(task)))
         web_control_later(id_);
 }
 
 void WebControlPeer::TextDue()
 {
-    for (const std::function<void()>& task : std::exchange(later_, {}))
-        task();
+    later_.Run();
 }
 
 void WebControlPeer::SetFocus()

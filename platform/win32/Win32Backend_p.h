@@ -84,7 +84,7 @@ private:
     HWND hwnd_;
     COLORREF textColour_;
     std::function<void()> pressed_;
-    std::vector<std::function<void()>> later_;
+    backend::LaterTasks later_;
     std::string accessibleName_;
     WNDPROC systemProc_ = nullptr;  // the control's own, once it answers to its name
 };

@@ -108,15 +108,13 @@ std::string Win32ControlPeer::Text() const
 
 void Win32ControlPeer::Later(std::function<void()> task)
 {
-    later_.push_back(std::move(task));
-    if (later_.size() == 1 && window_)
+    if (later_.Add(std::move(task)) && window_)
         PostMessageW(window_->Surface(), kLater, 0, reinterpret_cast<LPARAM>(hwnd_));
 }
 
 void Win32ControlPeer::RunLater()
 {
-    for (const std::function<void()>& task : std::exchange(later_, {}))
-        task();
+    later_.Run();
 }
 
 // While a box stands over the window, the focus the window gives back when it is active again is

@@ -273,11 +273,8 @@ void Win32Window::MoveFocus(bool backwards)
     GetWindowRect(next->Handle(), &place);
     MapWindowPoints(nullptr, surface_, reinterpret_cast<POINT*>(&place), 2);
     const backend::Size client = ClientSize();
-    const auto into = [](int now, int from, int to, int room) {
-        return from < now || to - from > room ? from : std::max(now, to - room);
-    };
-    ScrollTo(into(scrollX_, place.left, place.right, client.width),
-             into(scrollY_, place.top, place.bottom, client.height));
+    ScrollTo(backend::ScrollToShow(scrollX_, place.left, place.right, client.width),
+             backend::ScrollToShow(scrollY_, place.top, place.bottom, client.height));
 }
 
 void Win32Window::UpdateScrollBars()
@@ -285,28 +282,21 @@ void Win32Window::UpdateScrollBars()
     if (updatingScrollBars_)
         return;
     updatingScrollBars_ = true;
-    // Both bars are decided from the client area without them, so that a surface that fits once
-    // they are gone loses them both; showing one narrows the area, which may call for the other.
-    RECT client{};
-    GetClientRect(frame_, &client);
-    const LONG style = GetWindowLongW(frame_, GWL_STYLE);
-    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
-    const int bareWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
-    const int bareHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
-    bool horizontal = extent_.width > bareWidth, vertical = extent_.height > bareHeight;
-    if (vertical && !horizontal)
-        horizontal = extent_.width > bareWidth - barWidth;
-    if (horizontal && !vertical)
-        vertical = extent_.height > bareHeight - barHeight;
+    // The client area as it would be without the bars that show now.
+    const backend::Size client = ClientSize();
+    const backend::Size bar{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+    const backend::Size room{client.width + (VertScrollBarVisible() ? bar.width : 0),
+                             client.height + (HorzScrollBarVisible() ? bar.height : 0)};
+    const backend::ScrollBars bars = backend::ScrollBarsFor(extent_, room, bar);
     // The system shows a bar whose page is smaller than its range, and hides it otherwise.
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMax = extent_.width - 1;
-    info.nPage = static_cast<UINT>(std::max(bareWidth - (vertical ? barWidth : 0), 0));
+    info.nPage = static_cast<UINT>(std::max(room.width - (bars.vertical ? bar.width : 0), 0));
     SetScrollInfo(frame_, SB_HORZ, &info, TRUE);
     info.nMax = extent_.height - 1;
-    info.nPage = static_cast<UINT>(std::max(bareHeight - (horizontal ? barHeight : 0), 0));
+    info.nPage = static_cast<UINT>(std::max(room.height - (bars.horizontal ? bar.height : 0), 0));
     SetScrollInfo(frame_, SB_VERT, &info, TRUE);
     updatingScrollBars_ = false;
     ScrollTo(scrollX_, scrollY_);

@@ -77,7 +77,8 @@ public:
 
 private:
     friend class Win32Window;
-    static LRESULT CALLBACK NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR peer);
 
     Win32Window* window_;  // null once the window has gone
     backend::ControlKind kind_;
@@ -86,7 +87,6 @@ private:
     std::function<void()> pressed_;
     backend::LaterTasks later_;
     std::string accessibleName_;
-    WNDPROC systemProc_ = nullptr;  // the control's own, once it answers to its name
 };
 
 class Win32Window : public backend::Window {
@@ -127,7 +127,6 @@ private:
 
     LRESULT FrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Paint();
     void PaintInto(HDC dc, const RECT& area);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);

@@ -35,10 +35,6 @@ HFONT FontFor(const backend::Font& font)
     description.lfUnderline = font.underline;
     description.lfStrikeOut = font.strikeOut;
     description.lfCharSet = static_cast<BYTE>(font.charset);
-    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    description.lfQuality = DEFAULT_QUALITY;
-    description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = Widen(font.name);
     std::wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     const HFONT created = CreateFontIndirectW(&description);

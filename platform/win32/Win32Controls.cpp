@@ -137,22 +137,21 @@ bool Win32ControlPeer::HasFocus() const
 void Win32ControlPeer::SetAccessibleName(const std::string& name)
 {
     accessibleName_ = name;
-    if (systemProc_ || accessibleName_.empty())
-        return;
-    // The control's own window procedure does all else; this one only answers to the name.
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    systemProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32ControlPeer::NamedProc)));
+    // The control's own window procedure does all else; this one, put before it once however
+    // often the name changes, only answers to the name.
+    if (!accessibleName_.empty())
+        SetWindowSubclass(hwnd_, &Win32ControlPeer::NamedProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
-LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR peer)
 {
-    auto* peer = reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const std::string& name = reinterpret_cast<const Win32ControlPeer*>(peer)->accessibleName_;
     if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
-        !peer->accessibleName_.empty())
-        if (const LRESULT answer = AnswerNamed(hwnd, peer->accessibleName_, wParam))
+        !name.empty())
+        if (const LRESULT answer = AnswerNamed(hwnd, name, wParam))
             return answer;
-    return CallWindowProcW(peer->systemProc_, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void Win32ControlPeer::Pressed() const

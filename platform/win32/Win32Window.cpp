@@ -212,14 +212,12 @@ std::unique_ptr<backend::ControlPeer> Win32Window::NewControl(const backend::Con
 
 void Win32Window::SetTabOrder(const std::vector<backend::ControlPeer*>& order)
 {
+    // The children's order is the one the system's own navigation and screen readers use.
     HWND previous = HWND_TOP;
     for (backend::ControlPeer* peer : order) {
-        auto* win32Peer = dynamic_cast<Win32ControlPeer*>(peer);
-        if (!win32Peer)
-            continue;
-        // The children's order is the one the system's own navigation and screen readers use.
-        SetWindowPos(win32Peer->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = win32Peer->Handle();
+        const HWND hwnd = static_cast<Win32ControlPeer*>(peer)->Handle();
+        SetWindowPos(hwnd, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = hwnd;
     }
 }
 
@@ -353,10 +351,8 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateScrollBars();
         break;
     case WM_HSCROLL:
-        Scroll(SB_HORZ, LOWORD(wParam));
-        return 0;
     case WM_VSCROLL:
-        Scroll(SB_VERT, LOWORD(wParam));
+        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         ScrollTo(scrollX_, scrollY_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * kScrollLine);
@@ -396,9 +392,13 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        Paint();
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        const HDC dc = BeginPaint(surface_, &paint);
+        PaintInto(dc, paint.rcPaint);
+        EndPaint(surface_, &paint);
         return 0;
+    }
     case WM_PRINTCLIENT: {
         // Asked to paint into another's device context (a print of the window, a magnifier): all
         // of the surface, whatever is on the screen.
@@ -436,14 +436,6 @@ LRESULT Win32Window::SurfaceMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcW(surface_, message, wParam, lParam);
     }
-}
-
-void Win32Window::Paint()
-{
-    PAINTSTRUCT paint{};
-    const HDC dc = BeginPaint(surface_, &paint);
-    PaintInto(dc, paint.rcPaint);
-    EndPaint(surface_, &paint);
 }
 
 void Win32Window::PaintInto(HDC dc, const RECT& area)

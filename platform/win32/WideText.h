@@ -1,7 +1,9 @@
 #pragma once
 
 // Where text crosses into Windows: the platform keeps its text in UTF-8 and Windows takes it in
-// UTF-16 through its wide-character calls. Every crossing goes through these three.
+// UTF-16 through its wide-character calls. Every crossing goes through these.
+
+#include <windows.h>
 
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@ std::string Narrow(std::wstring_view utf16);
 // Lines end in CR LF in the system's controls and boxes, and in a line feed everywhere else.
 std::wstring WithCrLf(std::wstring_view text);
 std::wstring WithoutCrLf(std::wstring_view text);
+
+// A window's text (a control's, a caption) as the system holds it.
+std::wstring WindowText(HWND hwnd);
 
 // Single-byte text (the game's text file) as the system shows it: each byte read in the
 // system's ANSI code page, the way programs of that kind read their text files.

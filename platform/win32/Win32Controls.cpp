@@ -43,9 +43,7 @@ LRESULT Win32ControlPeer::DrawCaption(const NMCUSTOMDRAW& draw) const
     if (pushed && !theme)
         OffsetRect(&text, 1, 1);  // the classic face sinks its caption when pressed
 
-    const int length = GetWindowTextLengthW(hwnd_);
-    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, caption.data(), length + 1)));
+    const std::wstring caption = WindowText(hwnd_);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
     const int mode = SetBkMode(dc, TRANSPARENT);
     if (disabled && !theme) {
@@ -101,8 +99,7 @@ void Win32ControlPeer::SetText(const std::string& text)
 
 std::string Win32ControlPeer::Text() const
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WindowText(hwnd_);
     return Narrow(kind_ == backend::ControlKind::Memo ? WithoutCrLf(text) : text);
 }
 

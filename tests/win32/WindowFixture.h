@@ -5,6 +5,7 @@
 // screen: its pixels, its scroll bars, its focus, the keys a player presses.
 
 #include "../backend/ScriptedCore.h"
+#include "WideText.h"
 #include "Win32Backend_p.h"
 
 #include <gtest/gtest.h>
@@ -259,8 +260,7 @@ inline BOOL CALLBACK ReadBoxChild(HWND child, LPARAM)
     GetClassNameW(child, kind, 32);
     if (!IsWindowVisible(child))
         return TRUE;
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WindowText(child);
     if (lstrcmpiW(kind, L"Button") == 0) {
         box.buttons.push_back(text);
     } else if (lstrcmpiW(kind, L"Static") == 0) {
@@ -292,9 +292,7 @@ inline void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD)
     if (!box || !found || box->seen)
         return;
     box->seen = true;
-    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(found)) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(GetWindowTextW(found, caption.data(), static_cast<int>(caption.size()))));
-    box->caption = caption;
+    box->caption = WindowText(found);
     box->owner = GetWindow(found, GW_OWNER);
     EnumChildWindows(found, ReadBoxChild, 0);
     if (box->whileOpen)

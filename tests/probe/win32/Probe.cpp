@@ -174,10 +174,8 @@ std::string TextOf(const backend::ControlPeer& peer)
     const HWND hwnd = win32backend::HandleOf(&peer);
     if (hwnd == nullptr)
         return "(no text window)";
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     // A multi-line box ends its lines in CR LF.
-    return Narrow(WithoutCrLf(text));
+    return Narrow(WithoutCrLf(WindowText(hwnd)));
 }
 
 backend::Rect SurfacePlaceOf(const backend::ControlPeer& peer)

@@ -148,6 +148,9 @@ LRESULT CALLBACK Win32ControlPeer::NamedProc(HWND hwnd, UINT message, WPARAM wPa
         !name.empty())
         if (const LRESULT answer = AnswerNamed(hwnd, name, wParam))
             return answer;
+    // Taken off before the control is gone, as the helper asks.
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, &Win32ControlPeer::NamedProc, 0);
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

@@ -403,11 +403,14 @@ def analyse(module, output, why_output, patterns):
         for name, function in functions.items():
             if name in may_wait:
                 continue
-            why = (next((callee for callee in function.callees if callee in may_wait), None)
-                   or next((table[slot] for _, slot in function.slots if table.get(slot) in may_wait), None)
-                   or next((table[slot] for _, slot in function.virtual | function.arrays if table[slot] in may_wait), None)
-                   or next((f'a virtual call {kind}' for kind in function.virtual_kinds if kind in pointed), None)
-                   or next((f'a pointer {kind}' for kind in function.pointer if kind in everywhere), None)
+            # Each set is read in order, so that a function with several reasons is given the
+            # same one in every build.
+            why = (next((callee for callee in sorted(function.callees) if callee in may_wait), None)
+                   or next((table[slot] for _, slot in sorted(function.slots) if table.get(slot) in may_wait), None)
+                   or next((table[slot] for _, slot in sorted(function.virtual | function.arrays)
+                            if table[slot] in may_wait), None)
+                   or next((f'a virtual call {kind}' for kind in sorted(function.virtual_kinds) if kind in pointed), None)
+                   or next((f'a pointer {kind}' for kind in sorted(function.pointer) if kind in everywhere), None)
                    or (trampoline_signature(name) in invoked and 'an invoke'))
             if why:
                 may_wait.add(name)

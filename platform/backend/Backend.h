@@ -136,6 +136,12 @@ struct AccessibleItem {
     int row = 0, column = 0;            // a cell's place in its table, counted from 0
     int rows = 0, columns = 0;          // a table's size
     std::vector<AccessibleItem> cells;  // a table's cells, row by row
+
+    // Where a table's cell at `row` and `column` stands among its cells; -1 where it has none.
+    int CellIndex(int row, int column) const
+    {
+        return row >= 0 && row < rows && column >= 0 && column < columns ? row * columns + column : -1;
+    }
 };
 
 // Where an item stands among those the core described: its index in the list and, for a cell,

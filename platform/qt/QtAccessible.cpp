@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace qtbackend {
 namespace {
 
 using backend::AccessibleItem;
+using backend::AccessiblePlace;
 using backend::AccessibleRole;
 
 class SurfaceAccessible;
@@ -41,86 +44,73 @@ QAccessible::Role RoleOf(AccessibleRole role)
     return QAccessible::Graphic;
 }
 
-// A label, a shape, a table or a cell: no widget, only a place on its form's surface.
-class PaintedAccessible : public QAccessibleInterface {
+// A label, a shape, a table or a cell: no widget, only a place on its form's surface, which the
+// core answers for. A table has its cells for children and answers as a table, a cell as one of
+// its cells.
+class PaintedAccessible : public QAccessibleInterface,
+                          public QAccessibleTableInterface,
+                          public QAccessibleTableCellInterface {
 public:
-    PaintedAccessible(const SurfaceAccessible& surface, const QAccessibleInterface& parent, const AccessibleItem& item);
-
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return const_cast<QAccessibleInterface*>(&parent_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override { return RoleOf(item_.role); }
-    QAccessible::State state() const override;
-
-protected:
-    const SurfaceAccessible& surface_;
-    const QAccessibleInterface& parent_;
-    const AccessibleItem& item_;
-};
-
-class TableAccessible;
-
-class CellAccessible : public PaintedAccessible, public QAccessibleTableCellInterface {
-public:
-    CellAccessible(const SurfaceAccessible& surface, const TableAccessible& table, const AccessibleItem& item);
-    void* interface_cast(QAccessible::InterfaceType type) override
+    PaintedAccessible(FormSurface* surface, QAccessibleInterface* parent, AccessiblePlace place,
+                      const AccessibleItem& item)
+        : surface_(surface), events_(surface->events()), parent_(parent), place_(place), item_(item)
     {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-    }
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return item_.column; }
-    int rowIndex() const override { return item_.row; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
-};
-
-class TableAccessible : public PaintedAccessible, public QAccessibleTableInterface {
-public:
-    using PaintedAccessible::PaintedAccessible;
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
     }
 
-    QAccessibleInterface* childAt(int x, int y) const override
+    void* interface_cast(QAccessible::InterfaceType type) override
     {
-        for (CellAccessible* cell : cells)
-            if (cell->rect().contains(x, y))
-                return cell;
+        if (type == QAccessible::TableInterface && item_.role == AccessibleRole::Table)
+            return static_cast<QAccessibleTableInterface*>(this);
+        if (type == QAccessible::TableCellInterface && item_.role == AccessibleRole::Cell)
+            return static_cast<QAccessibleTableCellInterface*>(this);
         return nullptr;
     }
+
+    bool isValid() const override { return surface_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return surface_->window()->windowHandle(); }
+    // A table's shown cell at the point, as the core finds it; none between its cells.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint point = surface_->mapFromGlobal(QPoint(x, y));
+        const std::optional<AccessiblePlace> place = events_.AccessibleItemAt(point.x(), point.y());
+        return place && place->item == place_.item ? child(place->cell) : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return parent_; }
     QAccessibleInterface* child(int index) const override
     {
-        return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(index)] : nullptr;
+        return index >= 0 && index < childCount() ? cells[static_cast<std::size_t>(index)] : nullptr;
     }
     int childCount() const override { return static_cast<int>(cells.size()); }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i] == child)
-                return static_cast<int>(i);
-        return -1;
+        const auto found = std::find(cells.begin(), cells.end(), child);
+        return found == cells.end() ? -1 : static_cast<int>(found - cells.begin());
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? ToQString(events_.AccessibleName(item_)) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const backend::Rect box = events_.AccessibleBox(item_);
+        return QRect(surface_->mapToGlobal(QPoint(box.left, box.top)), QSize(box.width, box.height));
+    }
+    QAccessible::Role role() const override { return RoleOf(item_.role); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !events_.AccessibleVisible(item_);
+        return state;
     }
 
+    // As a table: rows and columns of cells, none of them selected or selectable.
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
-    // Cells are kept row by row, so a cell's index is its row times the columns plus its column.
     QAccessibleInterface* cellAt(int row, int column) const override
     {
-        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-            return nullptr;
-        return child(row * columnCount() + column);
+        return child(item_.CellIndex(row, column));
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
@@ -140,14 +130,25 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    std::vector<CellAccessible*> cells;
-};
+    // As a cell of its table.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return item_.column; }
+    int rowIndex() const override { return item_.row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
-CellAccessible::CellAccessible(const SurfaceAccessible& surface, const TableAccessible& table,
-                               const AccessibleItem& item)
-    : PaintedAccessible(surface, table, item)
-{
-}
+    std::vector<PaintedAccessible*> cells;  // a table's, row by row
+
+private:
+    QPointer<FormSurface> surface_;
+    backend::WindowEvents& events_;
+    QAccessibleInterface* parent_;  // the surface's, or a cell's table
+    const AccessiblePlace place_;
+    const AccessibleItem& item_;
+};
 
 // The form's surface: its painted controls first, in creation order, then its windowed controls,
 // which Qt describes itself. The painted ones are made the first time anything asks for them.
@@ -165,9 +166,6 @@ public:
         Surfaces().erase(surface_);
     }
 
-    QWidget* Surface() const { return widget(); }
-    backend::WindowEvents& Events() const { return events_; }
-
     int childCount() const override { return Painted() + QAccessibleWidget::childCount(); }
 
     QAccessibleInterface* child(int index) const override
@@ -182,38 +180,36 @@ public:
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const int painted = Painted();
-        for (int i = 0; i < painted; ++i)
-            if (children_[static_cast<std::size_t>(i)] == child)
-                return i;
+        const auto found = std::find(children_.begin(), children_.end(), child);
+        if (found != children_.end())
+            return static_cast<int>(found - children_.begin());
         const int windowed = QAccessibleWidget::indexOfChild(child);
-        return windowed < 0 ? -1 : painted + windowed;
+        return windowed < 0 ? -1 : Painted() + windowed;
     }
 
-    // Windowed controls lie above everything painted, and a painted control above those painted
-    // before it: the last child at the point is the one on top.
+    // Windowed controls lie above everything painted: the last one shown at the point is on top,
+    // and else the painted item the core finds there.
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (int i = childCount() - 1; i >= 0; --i) {
-            QAccessibleInterface* candidate = child(i);
-            if (candidate && !candidate->state().invisible && candidate->rect().contains(x, y))
-                return candidate;
+        for (int i = childCount() - 1; i >= Painted(); --i) {
+            QAccessibleInterface* control = child(i);
+            if (control && !control->state().invisible && control->rect().contains(x, y))
+                return control;
         }
-        return nullptr;
+        if (Painted() == 0)
+            return nullptr;
+        const QPoint point = widget()->mapFromGlobal(QPoint(x, y));
+        const std::optional<AccessiblePlace> place = events_.AccessibleItemAt(point.x(), point.y());
+        return place ? child(place->item) : nullptr;
     }
 
     // The painted item's accessible side at its place among those the core described.
-    PaintedAccessible* At(backend::AccessiblePlace place) const
+    QAccessibleInterface* At(AccessiblePlace place) const
     {
-        if (place.item < 0 || place.item >= Painted())
+        if (place.item < 0 || place.item >= static_cast<int>(children_.size()))
             return nullptr;
         PaintedAccessible* item = children_[static_cast<std::size_t>(place.item)];
-        if (place.cell < 0)
-            return item;
-        auto* table = dynamic_cast<TableAccessible*>(item);
-        return table && place.cell < static_cast<int>(table->cells.size())
-                   ? table->cells[static_cast<std::size_t>(place.cell)]
-                   : nullptr;
+        return place.cell < 0 ? item : item->child(place.cell);
     }
 
     // Builds the painted controls' side now, so that later changes are announced.
@@ -253,33 +249,28 @@ private:
         if (!built_ && !gone_) {
             built_ = true;
             items_ = events_.AccessibleItems();
+            auto* self = const_cast<SurfaceAccessible*>(this);
             for (const AccessibleItem& item : items_) {
-                PaintedAccessible* child = nullptr;
-                if (item.role == AccessibleRole::Table) {
-                    auto* table = new TableAccessible(*this, *this, item);
-                    for (const AccessibleItem& cell : item.cells) {
-                        auto* cellAccessible = new CellAccessible(*this, *table, cell);
-                        table->cells.push_back(cellAccessible);
-                        Adopt(cellAccessible);
-                    }
-                    child = table;
-                } else {
-                    child = new PaintedAccessible(*this, *this, item);
+                const int index = static_cast<int>(children_.size());
+                PaintedAccessible* painted = Adopt(new PaintedAccessible(surface_, self, {index, -1}, item));
+                for (const AccessibleItem& cell : item.cells) {
+                    const AccessiblePlace place{index, painted->childCount()};
+                    painted->cells.push_back(Adopt(new PaintedAccessible(surface_, painted, place, cell)));
                 }
-                children_.push_back(child);
-                Adopt(child);
+                children_.push_back(painted);
             }
         }
         return static_cast<int>(children_.size());
     }
 
     // Qt's registry owns every accessible side it hands out; these go back to it in Forget.
-    void Adopt(PaintedAccessible* accessible) const
+    PaintedAccessible* Adopt(PaintedAccessible* accessible) const
     {
         ids_.push_back(QAccessible::registerAccessibleInterface(accessible));
+        return accessible;
     }
 
-    const QWidget* surface_;  // kept for the registry: widget() is gone by the destructor's time
+    FormSurface* surface_;  // kept for the registry: widget() is gone by the destructor's time
     backend::WindowEvents& events_;
     mutable bool built_ = false;
     bool gone_ = false;
@@ -287,41 +278,6 @@ private:
     mutable std::vector<PaintedAccessible*> children_;
     mutable std::vector<QAccessible::Id> ids_;
 };
-
-PaintedAccessible::PaintedAccessible(const SurfaceAccessible& surface, const QAccessibleInterface& parent,
-                                     const AccessibleItem& item)
-    : surface_(surface), parent_(parent), item_(item)
-{
-}
-
-bool PaintedAccessible::isValid() const
-{
-    return surface_.Surface() != nullptr;
-}
-
-QWindow* PaintedAccessible::window() const
-{
-    QWidget* top = surface_.Surface()->window();
-    return top ? top->windowHandle() : nullptr;
-}
-
-QString PaintedAccessible::text(QAccessible::Text t) const
-{
-    return t == QAccessible::Name ? ToQString(surface_.Events().AccessibleName(item_)) : QString();
-}
-
-QRect PaintedAccessible::rect() const
-{
-    const backend::Rect box = surface_.Events().AccessibleBox(item_);
-    return QRect(surface_.Surface()->mapToGlobal(QPoint(box.left, box.top)), QSize(box.width, box.height));
-}
-
-QAccessible::State PaintedAccessible::state() const
-{
-    QAccessible::State state;
-    state.invisible = !surface_.Events().AccessibleVisible(item_);
-    return state;
-}
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
@@ -378,7 +334,7 @@ void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace plac
     const auto found = Surfaces().find(surface);
     if (found == Surfaces().end())
         return;
-    if (PaintedAccessible* painted = found->second->At(place)) {
+    if (QAccessibleInterface* painted = found->second->At(place)) {
         QAccessibleEvent event(painted, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }

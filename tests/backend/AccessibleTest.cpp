@@ -134,11 +134,14 @@ TEST_F(Accessible, AtAPointThePaintedItemOnTopIsFound)
         EXPECT_EQ(probe::NameAt(*window, c.x, c.y), c.name);
     }
 
-    // A hidden item is not found where it would be.
+    // A hidden item is not found where it would be, nor a hidden cell: its table is, between
+    // the cells still shown.
     core.hidden[&disc] = true;
+    core.hidden[&cells[4]] = true;
     core.ItemsChanged();
     Settle(20ms);
     EXPECT_NE(probe::NameAt(*window, 170, 47), "Speler 1");
+    EXPECT_EQ(probe::NameAt(*window, 51, 101), "Speelbord");
 }
 
 // Before any reader, a change costs nothing.

@@ -64,7 +64,7 @@ private:
 // Shift+Tab, from a control or from here, go to the core, which says where the focus goes.
 class FormSurface : public QWidget {
 public:
-    FormSurface(backend::WindowEvents& events, QWidget* parent);
+    explicit FormSurface(backend::WindowEvents& events) : events_(events) {}
     backend::WindowEvents& events() const { return events_; }
 
 protected:

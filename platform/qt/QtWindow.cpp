@@ -16,11 +16,6 @@
 
 namespace qtbackend {
 
-FormSurface::FormSurface(backend::WindowEvents& events, QWidget* parent) : QWidget(parent), events_(events)
-{
-    setAutoFillBackground(false);
-}
-
 void FormSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -52,7 +47,7 @@ bool FormSurface::focusNextPrevChild(bool next)
 }
 
 FormWindow::FormWindow(const backend::WindowParams& params, backend::WindowEvents& events)
-    : events_(events), surface_(new FormSurface(events, nullptr))
+    : events_(events), surface_(new FormSurface(events))
 {
     InstallAccessibility();
     setFrameShape(QFrame::NoFrame);
@@ -165,7 +160,7 @@ bool FormWindow::VertScrollBarVisible() const
 
 std::unique_ptr<backend::ControlPeer> FormWindow::NewControl(const backend::ControlParams& params)
 {
-        QWidget* widget = nullptr;
+    QWidget* widget = nullptr;
     switch (params.kind) {
     case backend::ControlKind::Edit: widget = new QLineEdit(surface_); break;
     case backend::ControlKind::Button: {

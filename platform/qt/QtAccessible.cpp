@@ -329,9 +329,16 @@ void InstallAccessibility()
         activation->accessibilityActiveChanged(true);
 }
 
-void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace place)
+void ForgetAccessible(const QWidget* surface, bool forGood)
 {
     const auto found = Surfaces().find(surface);
+    if (found != Surfaces().end())
+        found->second->Forget(forGood);
+}
+
+void FormWindow::AccessibleNameChanged(backend::AccessiblePlace place)
+{
+    const auto found = Surfaces().find(surface_);
     if (found == Surfaces().end())
         return;
     if (QAccessibleInterface* painted = found->second->At(place)) {
@@ -340,11 +347,9 @@ void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace plac
     }
 }
 
-void ForgetAccessible(const QWidget* surface, bool forGood)
+void FormWindow::AccessibleItemsChanged()
 {
-    const auto found = Surfaces().find(surface);
-    if (found != Surfaces().end())
-        found->second->Forget(forGood);
+    ForgetAccessible(surface_, false);
 }
 
 } // namespace qtbackend

@@ -2,7 +2,8 @@
 
 // The painted controls for assistive technology on Qt: the window's surface gets accessible
 // children for the items the core describes, a table among them for each grid, all reaching the
-// desktop's accessibility bus (AT-SPI) through Qt's own bridge.
+// desktop's accessibility bus (AT-SPI) through Qt's own bridge. The window's announcements of
+// them (FormWindow::AccessibleNameChanged and AccessibleItemsChanged) are made beside them.
 
 #include "backend/Backend.h"
 
@@ -13,10 +14,6 @@ namespace qtbackend {
 // Lets Qt find the painted controls of every form surface from now on. Costs nothing until
 // assistive technology asks for something.
 void InstallAccessibility();
-
-// The painted item at `place` is no longer called what assistive technology last heard: its new
-// name is announced.
-void AccessibleNameChanged(const QWidget* surface, backend::AccessiblePlace place);
 
 // Drops what was built for the surface's painted items; unless `forGood`, it is built again
 // when next asked for.

@@ -208,14 +208,4 @@ void FormWindow::KeepFocus()
     surface_->setFocus(Qt::OtherFocusReason);
 }
 
-void FormWindow::AccessibleNameChanged(backend::AccessiblePlace place)
-{
-    qtbackend::AccessibleNameChanged(surface_, place);
-}
-
-void FormWindow::AccessibleItemsChanged()
-{
-    ForgetAccessible(surface_, false);
-}
-
 } // namespace qtbackend

@@ -23,11 +23,7 @@ using backend::AccessibleRole;
 class SurfaceAccessible;
 
 // Every surface whose accessible side exists.
-std::unordered_map<const QWidget*, SurfaceAccessible*>& Surfaces()
-{
-    static std::unordered_map<const QWidget*, SurfaceAccessible*> surfaces;
-    return surfaces;
-}
+std::unordered_map<const QWidget*, SurfaceAccessible*> surfaces;
 
 QAccessible::Role RoleOf(AccessibleRole role)
 {
@@ -157,13 +153,13 @@ public:
     explicit SurfaceAccessible(FormSurface* surface)
         : QAccessibleWidget(surface, QAccessible::Client), surface_(surface), events_(surface->events())
     {
-        Surfaces()[surface_] = this;
+        surfaces[surface_] = this;
     }
 
     ~SurfaceAccessible() override
     {
         Forget(true);
-        Surfaces().erase(surface_);
+        surfaces.erase(surface_);
     }
 
     int childCount() const override { return Painted() + QAccessibleWidget::childCount(); }
@@ -331,15 +327,15 @@ void InstallAccessibility()
 
 void ForgetAccessible(const QWidget* surface, bool forGood)
 {
-    const auto found = Surfaces().find(surface);
-    if (found != Surfaces().end())
+    const auto found = surfaces.find(surface);
+    if (found != surfaces.end())
         found->second->Forget(forGood);
 }
 
 void FormWindow::AccessibleNameChanged(backend::AccessiblePlace place)
 {
-    const auto found = Surfaces().find(surface_);
-    if (found == Surfaces().end())
+    const auto found = surfaces.find(surface_);
+    if (found == surfaces.end())
         return;
     if (QAccessibleInterface* painted = found->second->At(place)) {
         QAccessibleEvent event(painted, QAccessible::NameChanged);

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 
-
 namespace qtbackend {
 
 void FormSurface::paintEvent(QPaintEvent*)
@@ -55,8 +54,6 @@ FormWindow::FormWindow(const backend::WindowParams& params, backend::WindowEvent
     // the last control and the first, and the arrow keys would scroll it.
     setFocusPolicy(Qt::NoFocus);
     setWidget(surface_);
-    setWidgetResizable(false);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, ToQColor(params.background));
     viewport()->setPalette(palette);
@@ -165,8 +162,6 @@ std::unique_ptr<backend::ControlPeer> FormWindow::NewControl(const backend::Cont
     case backend::ControlKind::Edit: widget = new QLineEdit(surface_); break;
     case backend::ControlKind::Button: {
         auto* button = new QPushButton(surface_);
-        button->setAutoDefault(false);
-        button->setDefault(false);
         QPalette palette = button->palette();
         palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(params.textColour));
         palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(params.textColour));

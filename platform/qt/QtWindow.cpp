@@ -57,7 +57,6 @@ FormWindow::FormWindow(const backend::WindowParams& params, backend::WindowEvent
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, ToQColor(params.background));
     viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
     setWindowTitle(ToQString(params.caption));
     setObjectName(ToQString(params.name));
     move(params.frame.left, params.frame.top);

@@ -53,10 +53,16 @@ public:
 
     backend::Size MeasureText(const backend::Font& font, const std::string& text) const override
     {
+        // No text is no width, and a line of the site's face is as high as its file says: the
+        // form asks so for its text's height before any label is measured, which was the page's
+        // first measuring and the dearest.
+        const std::optional<FontLine> line = SiteLineOf(font);
+        if (text.empty() && line)
+            return {0, line->height};
         backend::Size size;
         web_measure(CssFont(font).c_str(), text.c_str(), &size.width, &size.height);
         // The width as the browser lays the text out; the height as the face's file gives it.
-        if (const std::optional<FontLine> line = SiteLineOf(font))
+        if (line)
             size.height = line->height;
         return size;
     }

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -25,20 +26,10 @@ class SurfaceAccessible;
 // Every surface whose accessible side exists.
 std::unordered_map<const QWidget*, SurfaceAccessible*> surfaces;
 
-QAccessible::Role RoleOf(AccessibleRole role)
-{
-    switch (role) {
-    case AccessibleRole::Label:
-        return QAccessible::StaticText;
-    case AccessibleRole::Table:
-        return QAccessible::Table;
-    case AccessibleRole::Cell:
-        return QAccessible::Cell;
-    case AccessibleRole::Graphic:
-        break;
-    }
-    return QAccessible::Graphic;
-}
+// The toolkit's role for each of the core's, in the order the core names them.
+constexpr QAccessible::Role kRoles[] = {QAccessible::StaticText, QAccessible::Graphic, QAccessible::Table,
+                                        QAccessible::Cell};
+static_assert(std::size(kRoles) == static_cast<std::size_t>(AccessibleRole::Cell) + 1);
 
 // A label, a shape, a table or a cell: no widget, only a place on its form's surface, which the
 // core answers for. A table has its cells for children and answers as a table, a cell as one of
@@ -93,7 +84,7 @@ public:
         const backend::Rect box = events_.AccessibleBox(item_);
         return QRect(surface_->mapToGlobal(QPoint(box.left, box.top)), QSize(box.width, box.height));
     }
-    QAccessible::Role role() const override { return RoleOf(item_.role); }
+    QAccessible::Role role() const override { return kRoles[static_cast<std::size_t>(item_.role)]; }
     QAccessible::State state() const override
     {
         QAccessible::State state;

@@ -45,8 +45,6 @@ void TShape::Paint(backend::Canvas& canvas) const
     const backend::Pen pen{Pen.Style != TPenStyle::psClear, ToColour(Pen.Color), Pen.Width};
     const backend::Brush brush{Brush.Style != TBrushStyle::bsClear, ToColour(Brush.Color)};
     const backend::Rect box{Left, Top, Width, Height};
-    if (Shape == TShapeType::stCircle)
-        canvas.Ellipse(box, pen, brush);
-    else
-        canvas.Rectangle(box, pen, brush);
+    canvas.Shape(Shape == TShapeType::stCircle ? backend::ShapeKind::Ellipse : backend::ShapeKind::Rectangle, box,
+                 pen, brush);
 }

@@ -111,6 +111,8 @@ struct Brush {
 inline constexpr int DesignFrameWidth = 16;
 inline constexpr int DesignFrameHeight = 39;
 
+enum class ShapeKind { Rectangle, Ellipse };
+
 // Where the core paints the graphic controls. Valid only during WindowEvents::Paint.
 class Canvas {
 public:
@@ -118,10 +120,9 @@ public:
     // The whole client surface.
     virtual Rect Bounds() const = 0;
     virtual void FillRect(const Rect& box, Colour colour) = 0;
-    // The outline lies on the box's outermost pixels (a wider pen grows inwards), so two boxes
-    // that share an edge pixel share one line.
-    virtual void Rectangle(const Rect& box, const Pen& pen, const Brush& brush) = 0;
-    virtual void Ellipse(const Rect& box, const Pen& pen, const Brush& brush) = 0;
+    // A rectangle or an ellipse filling the box. The outline lies on the box's outermost pixels
+    // (a wider pen grows inwards), so two boxes that share an edge pixel share one line.
+    virtual void Shape(ShapeKind kind, const Rect& box, const Pen& pen, const Brush& brush) = 0;
     // One line of text from the box's top left corner, clipped to the box; nothing in it is markup.
     virtual void Text(const Rect& box, const std::string& text, const Font& font, Colour colour) = 0;
 };

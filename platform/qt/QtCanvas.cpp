@@ -38,16 +38,6 @@ void QtCanvas::FillRect(const backend::Rect& box, backend::Colour colour)
     painter_.fillRect(ToQRect(box), ToQColor(colour));
 }
 
-void QtCanvas::Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(box, pen, brush, false);
-}
-
-void QtCanvas::Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(box, pen, brush, true);
-}
-
 void QtCanvas::Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
                     backend::Colour colour)
 {
@@ -56,8 +46,10 @@ void QtCanvas::Text(const backend::Rect& box, const std::string& text, const bac
     painter_.drawText(ToQRect(box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(text));
 }
 
-void QtCanvas::Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, bool round)
+void QtCanvas::Shape(backend::ShapeKind kind, const backend::Rect& box, const backend::Pen& pen,
+                     const backend::Brush& brush)
 {
+    const bool round = kind == backend::ShapeKind::Ellipse;
     painter_.save();
     painter_.setPen(pen.visible ? QPen(ToQColor(pen.colour), pen.width) : QPen(Qt::NoPen));
     painter_.setBrush(brush.visible ? QBrush(ToQColor(brush.colour)) : QBrush(Qt::NoBrush));

@@ -43,14 +43,12 @@ public:
 
     backend::Rect Bounds() const override;
     void FillRect(const backend::Rect& box, backend::Colour colour) override;
-    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
-    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Shape(backend::ShapeKind kind, const backend::Rect& box, const backend::Pen& pen,
+               const backend::Brush& brush) override;
     void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
               backend::Colour colour) override;
 
 private:
-    void Shape(bool round, const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush);
-
     int window_;
     backend::Rect bounds_;
 };

@@ -23,16 +23,6 @@ void WebCanvas::FillRect(const backend::Rect& box, backend::Colour colour)
     web_canvas_fill(window_, box.left, box.top, box.width, box.height, Rgb(colour));
 }
 
-void WebCanvas::Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(false, box, pen, brush);
-}
-
-void WebCanvas::Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(true, box, pen, brush);
-}
-
 void WebCanvas::Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
                      backend::Colour colour)
 {
@@ -41,9 +31,10 @@ void WebCanvas::Text(const backend::Rect& box, const std::string& text, const ba
                     Rgb(colour), line ? line->ascent : -1);
 }
 
-void WebCanvas::Shape(bool round, const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
+void WebCanvas::Shape(backend::ShapeKind kind, const backend::Rect& box, const backend::Pen& pen,
+                      const backend::Brush& brush)
 {
-    web_canvas_shape(window_, round ? 1 : 0, box.left, box.top, box.width, box.height, Flag(pen.visible),
+    web_canvas_shape(window_, kind == backend::ShapeKind::Ellipse ? 1 : 0, box.left, box.top, box.width, box.height, Flag(pen.visible),
                      Rgb(pen.colour), pen.width, Flag(brush.visible), Rgb(brush.colour));
 }
 

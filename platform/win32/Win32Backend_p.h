@@ -33,15 +33,12 @@ public:
 
     backend::Rect Bounds() const override;
     void FillRect(const backend::Rect& box, backend::Colour colour) override;
-    void Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
-    void Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush) override;
+    void Shape(backend::ShapeKind kind, const backend::Rect& box, const backend::Pen& pen,
+               const backend::Brush& brush) override;
     void Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
               backend::Colour colour) override;
 
 private:
-    template <typename Draw>
-    void Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, Draw draw);
-
     HDC dc_;
     backend::Rect bounds_;
 };

@@ -59,16 +59,6 @@ void Win32Canvas::FillRect(const backend::Rect& box, backend::Colour colour)
     ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void Win32Canvas::Rectangle(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(box, pen, brush, ::Rectangle);
-}
-
-void Win32Canvas::Ellipse(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush)
-{
-    Shape(box, pen, brush, ::Ellipse);
-}
-
 void Win32Canvas::Text(const backend::Rect& box, const std::string& text, const backend::Font& font,
                        backend::Colour colour)
 {
@@ -81,8 +71,8 @@ void Win32Canvas::Text(const backend::Rect& box, const std::string& text, const 
     SelectObject(dc_, previous);
 }
 
-template <typename Draw>
-void Win32Canvas::Shape(const backend::Rect& box, const backend::Pen& pen, const backend::Brush& brush, Draw draw)
+void Win32Canvas::Shape(backend::ShapeKind kind, const backend::Rect& box, const backend::Pen& pen,
+                        const backend::Brush& brush)
 {
     // An inside-frame pen keeps a wide outline within the box, as a one-pixel one is.
     HPEN own = pen.visible ? CreatePen(PS_INSIDEFRAME, std::max(pen.width, 1), ToColorRef(pen.colour)) : nullptr;
@@ -91,6 +81,7 @@ void Win32Canvas::Shape(const backend::Rect& box, const backend::Pen& pen, const
     const HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(brush.visible ? DC_BRUSH : NULL_BRUSH));
     // Without an outline the fill stops one pixel short on the right and at the bottom.
     const int grow = own ? 0 : 1;
+    const auto draw = kind == backend::ShapeKind::Ellipse ? ::Ellipse : ::Rectangle;
     draw(dc_, box.left, box.top, box.left + box.width + grow, box.top + box.height + grow);
     SelectObject(dc_, oldBrush);
     SelectObject(dc_, oldPen);

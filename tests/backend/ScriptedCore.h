@@ -78,11 +78,11 @@ public:
         ++paints;
         canvas.FillRect(canvas.Bounds(), kBackground);
         for (const Painted& item : painted) {
-            switch (item.kind) {
-            case Painted::Rectangle: canvas.Rectangle(item.box, item.pen, item.brush); break;
-            case Painted::Ellipse: canvas.Ellipse(item.box, item.pen, item.brush); break;
-            case Painted::Text: canvas.Text(item.box, item.text, item.font, item.colour); break;
-            }
+            if (item.kind == Painted::Text)
+                canvas.Text(item.box, item.text, item.font, item.colour);
+            else
+                canvas.Shape(item.kind == Painted::Ellipse ? backend::ShapeKind::Ellipse : backend::ShapeKind::Rectangle,
+                             item.box, item.pen, item.brush);
         }
     }
     backend::ControlPeer* TabPressed(bool backwards) override { return focus.Next(backwards); }

@@ -103,7 +103,7 @@ protected:
 
 constexpr std::nullopt_t kFine = std::nullopt;
 
-TEST_F(MciDeviceTest, OpensByABareNameInTheCurrentDirectoryAndPlaysWithoutWaiting)
+TEST_F(MciDeviceTest, OpensByABareNameInTheCurrentDirectoryAndPlays)
 {
     MciDevice player;
     ASSERT_EQ(player.Open("vrolijk.mp3"), kFine);
@@ -115,7 +115,8 @@ TEST_F(MciDeviceTest, OpensByABareNameInTheCurrentDirectoryAndPlaysWithoutWaitin
 
     ASSERT_EQ(player.Play(nullptr), kFine);
     EXPECT_EQ(player.LastError(), 0u);
-    // Play came back while the tune (more than a minute long) goes on by itself.
+    // Play came back while the tune (more than a minute long) goes on by itself. Under Wine it
+    // comes back at once even from a play told to wait, so whether it waits is the next test's.
     EXPECT_TRUE(Playing(player));
     EXPECT_TRUE(PumpUntil([&] { return Position(player) >= 300; })) << "the sound does not move on";
     EXPECT_TRUE(Playing(player));

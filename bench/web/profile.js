@@ -22,26 +22,10 @@ const path = require('node:path');
 const {chromium} = require('playwright-core');
 const {LAUNCH} = require('../../tests/e2e/web/engines');
 const {serve} = require('../../tests/e2e/web/browser');
+const {watchForBoard} = require('./board');
 
 const ROUNDS = Number(process.argv[2] || 5);
 const SITE = process.argv[3] || process.env.TORNAKEL_SITE;
-
-function watchForBoard() {
-  const look = () => {
-    const canvas = document.querySelector('canvas');
-    if (canvas) {
-      const context = canvas.getContext('2d');
-      const inside = context.getImageData(248, 192, 1, 1).data;
-      const edge = context.getImageData(216, 192, 1, 1).data;
-      if (inside[0] === 255 && inside[1] === 255 && inside[2] === 255 && edge[0] === 0 && edge[1] === 0) {
-        window.boardShownAt = performance.now();
-        return;
-      }
-    }
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-}
 
 async function profileOnce(port) {
   const browser = await chromium.launch(LAUNCH);

@@ -25,6 +25,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const {launch, serve} = require('../../tests/e2e/web/browser');
+const {watchForBoard} = require('./board');
 
 const SITE = process.env.TORNAKEL_SITE;
 const BARE = process.env.TORNAKEL_BARE || path.join(SITE || '', '..', 'bare');
@@ -80,24 +81,6 @@ fetch('File1.txt').then(r => r.text()).then(text => {
   }
 });
 </script></body></html>`;
-}
-
-// Watches every frame from the start for the board: a white cell with its black outline.
-function watchForBoard() {
-  const look = () => {
-    const canvas = document.querySelector('canvas');
-    if (canvas) {
-      const context = canvas.getContext('2d');
-      const inside = context.getImageData(248, 192, 1, 1).data;
-      const edge = context.getImageData(216, 192, 1, 1).data;
-      if (inside[0] === 255 && inside[1] === 255 && inside[2] === 255 && edge[0] === 0 && edge[1] === 0) {
-        window.boardShownAt = performance.now();
-        return;
-      }
-    }
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
 }
 
 async function start(server, page) {
